@@ -5,6 +5,7 @@
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/WordList.h"
+#include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/tn/en/Address.h"
 #include "textnorm/tn/en/Cardinal.h"
 #include "textnorm/tn/en/Date.h"
@@ -296,7 +297,7 @@ constexpr std::string_view kPeopleNouns[] = {"people", "persons", "adults", "chi
 // Words that make the digits after them a code said digit by digit ("PIN 1234", "extension
 // 4321", "ext. 4321", "CVV 123", "the last four digits 4242").
 constexpr std::string_view kDigitByDigitWords[] = {"pin", "code", "passcode", "password", "otp", "extension", "ext",
-                                                   "cvv", "cvc", "cvv2", "digits"};
+                                                   "cvv", "cvc", "cvv2", "digits", "sku", "upc", "ean", "imei"};
 
 // The nouns of a card or an account whose last digits "ending" or "ends in" gives ("Card ending in
 // 4242", "The card ends in 4242", "Account ending 4242").
@@ -368,8 +369,9 @@ constexpr std::string_view kCodeWords[] = {"order",   "orders",  "zip",       "z
 // Whether the digits at `start` are a code's: a word of a code or a telephone word right before
 // them, or before "is", "was" or ":" right before them ("My account number is 12345678", "Call
 // 12345"), one written short with its dot ("Order no. 12345", "Ref. 12345"), or a state's two
-// capitals right before them ("IL 62704").
-bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+// capitals right before them ("IL 62704"). With `namesOnly` only the names of what a code numbers
+// count ("Invoice", "Order no.").
+bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start, bool namesOnly = false) {
   std::size_t at = start;
   if (at > 0 && (lowered(tokens[at - 1]) == "is" || lowered(tokens[at - 1]) == "was" || tokens[at - 1].text == ":")) --at;
   if (at == 0) return false;
@@ -379,7 +381,9 @@ bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
     const std::string shortened = lowered(tokens[at - 2]);
     return shortened == "no" || shortened == "acct" || listed(kCodeWords, shortened);
   }
-  if (listed(kCodeWords, word) || listed(kDigitByDigitWords, word) || listed(kTelephoneWords, word)) return true;
+  if (listed(kCodeWords, word)) return true;
+  if (namesOnly) return false;
+  if (listed(kDigitByDigitWords, word) || listed(kTelephoneWords, word)) return true;
   const std::string& written = tokens[at - 1].text;
   return at == start && written.size() == 2 && std::all_of(written.begin(), written.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
@@ -668,21 +672,139 @@ bool pluralShape(std::string_view word) {
          std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-}  // namespace
+// Words that follow an amount or a measure as the clause's, not as a noun it describes: words of
+// when and where ("It costs $5 today", "I ran the 5 km yesterday"), of how much more or less ("$3
+// extra", "$5 cheaper", "$5 left"), the adjectives of a size said after it ("5 km long"), and the
+// short words no list of function words holds, since they spell letters and domains too.
+constexpr std::string_view kWordsAfterAQuantity[] = {
+    "today", "tonight", "tomorrow", "yesterday", "now",    "then",    "later",   "earlier", "ago",    "away",   "apart",
+    "ahead", "back",    "home",     "here",      "there",  "more",    "less",    "extra",   "too",    "again",  "already",
+    "instead", "overall", "apiece", "total",     "long",   "tall",    "wide",    "high",    "deep",   "thick",  "old",
+    "short", "heavy",   "north",    "south",     "east",   "west",    "once",    "twice",   "last",   "next",   "up",
+    "down",  "out",     "flat",     "net",       "gross",  "cash",    "left",    "cheaper", "dearer", "longer", "shorter",
+    "higher", "lower",  "heavier",  "lighter",   "a",      "as",      "so",      "it",      "me",     "us",     "him",
+    "them",  "and",     "or",       "but",       "each",   "plus",    "minus",   "not",     "only",   "all"};
 
-// An amount or a measure between "a" or "an" and the noun it describes is said in the singular,
-// as the adjective it is there ("a $5 fee" -> "a five dollar fee", "a 5 km run" -> "a five
-// kilometer run"); one whose last word is no plural currency or unit keeps its words ("a $5.50
-// fee"), and so does one with no noun after it ("a $5 or $10 fee", "paid a $5.").
-std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
-  // The words that join a second amount or a rate to the first.
-  static constexpr std::string_view kJoins[] = {"or", "and", "nor", "but", "to", "per", "plus", "minus", "each", "than"};
-  const std::string before = loweredWordBefore(tokens, start);
-  const std::string_view next = wordAfter(tokens, end);
-  if ((before != "a" && before != "an") || next.empty() || listed(kJoins, next) ||
-      !std::all_of(next.begin(), next.end(), [](char c) { return c >= 'a' && c <= 'z'; }) || is_function_word("en", next)) {
+// Groups of digits joined by dashes that are a code's, each said digit by digit and parted by a
+// pause ("Invoice 2024-0001" is "two zero two four, zero zero zero one"): after the name of what a
+// code numbers ("Part no. 4711-0815"; a word of a code said by its digits or a telephone word
+// before a pair leaves it to the telephone and the range readings), or where a group after the first is of three digits or more with a
+// zero first, which no count, range or year is written with ("Case 19-0042"); a date keeps its
+// reading ("2024-01-05").
+std::optional<std::string> dashedCodeOf(const std::vector<Pretoken>& tokens, std::size_t start, const std::string& text) {
+  const auto groups = digitGroups(text, '-');
+  if (!groups || groups->size() < 2 || tn::en::date::parse(text)) return std::nullopt;
+  const bool zeroLed = std::any_of(groups->begin() + 1, groups->end(), [](std::string_view group) { return group.size() >= 3 && group[0] == '0'; });
+  if (!zeroLed && !codeBefore(tokens, start, true)) return std::nullopt;
+  std::string said;
+  for (const auto group : *groups) said += (said.empty() ? "" : ", ") + tn::en::spell_digits(group);
+  return said;
+}
+
+// Whether a name stands right before the four digits at `start`, which names the event or the plan
+// of that year ("Expo 2025 opens", "Euro 2024", "Vision 2030"): a capitalised word that is no word
+// of the clause (a function word, a pronoun, a verb of being, an adverb in "-ly": "In 2025",
+// "Only 2000"), and no word of a code, a place or a part, whose numbers are read otherwise.
+bool nameBeforeYear(const std::vector<Pretoken>& tokens, std::size_t start) {
+  static constexpr std::string_view kCountWords[] = {"only", "just", "about", "around", "some", "almost", "nearly", "over", "under", "total"};
+  if (start == 0 || tokens[start].separator.empty() || !capitalisedName(tokens[start - 1].text)) return false;
+  const std::string word = lowered(tokens[start - 1]);
+  const bool clauseWord = listed(kCountWords, word) || listed(kWordsAfterAQuantity, word) || is_function_word("en", word) ||
+                          is_preposition_before_noun("en", word) || is_copula("en", word) || is_modal("en", word) ||
+                          is_subject_pronoun("en", word) || (word.size() > 4 && word.compare(word.size() - 2, 2, "ly") == 0);
+  const bool labelWord = listed(kCodeWords, word) || listed(kDigitByDigitWords, word) || listed(kPlaceNouns, word) ||
+                         listed(kCountRangeWordsBefore, word) || listed(kTelephoneWords, word);
+  return !clauseWord && !labelWord && tn::en::date::parse(join_span(tokens, start, start + 1)).has_value();
+}
+
+// Whether `word` may be the noun a number before it describes: a word of letters in lower case
+// that is none of the clause's words above, no function word, copula, modal or pronoun.
+bool nounItDescribes(std::string_view word) {
+  const bool lowerCase = std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  return !word.empty() && lowerCase && !listed(kWordsAfterAQuantity, word) && !is_function_word("en", word) &&
+         !is_preposition_before_noun("en", word) && !is_copula("en", word) && !is_modal("en", word) &&
+         !is_perfect_auxiliary("en", word) && !is_subject_pronoun("en", word);
+}
+
+// The units of one letter a number is written glued to ("100m", "10s", "3h", "5t", "200g"), which
+// the measure class reads only after a blank, since alone such a letter is as often a name's.
+constexpr std::string_view kGluedLetterUnits[] = {"m", "s", "h", "t", "g"};
+
+// A number of digits, commas and one point glued to a unit of one letter, with a blank put
+// between them ("100m" -> "100 m"), or nothing.
+// Whether `number` is digits with commas and one point at most inside them ("1,500", "2.5"), no
+// zero first but before its point ("0.5"; "'00s" is a decade written short).
+bool plainNumber(std::string_view number) {
+  const bool zeroLed = number.size() > 1 && number[0] == '0' && number[1] != '.';
+  return !number.empty() && !zeroLed && isDigit(number.front()) && isDigit(number.back()) && std::count(number.begin(), number.end(), '.') <= 1 &&
+         std::all_of(number.begin(), number.end(), [](char c) { return isDigit(c) || c == ',' || c == '.'; });
+}
+
+std::optional<std::string> spacedGluedUnit(std::string_view text) {
+  if (text.size() < 2 || !listed(kGluedLetterUnits, text.substr(text.size() - 1)) || !plainNumber(text.substr(0, text.size() - 1))) {
     return std::nullopt;
   }
+  return std::string(text.substr(0, text.size() - 1)) + " " + std::string(text.substr(text.size() - 1));
+}
+
+// The reading of a number glued to a unit of one letter or to "bn" ("He ran 100m in 10s" is "one
+// hundred meters in ten seconds", "2bn users" "two billion users"): "m" before a plural noun it
+// counts is a million ("5m people"), and a whole number of tens with "s" is a decade after a
+// determiner, a possessive or a word of a decade's part, and before the noun it describes ("in
+// her 30s", "the 80s", "early 90s", "80s music"; "Wait 30s." is seconds); four digits with "s" are
+// always one ("1930s").
+std::optional<std::string> gluedUnitReading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end, const std::string& text) {
+  const auto numberWords = [](std::string_view number) {
+    return number.find('.') != std::string_view::npos ? tn::en::decimal::parse(number) : tn::en::cardinal::parse(number);
+  };
+  if (text.size() > 2 && text.compare(text.size() - 2, 2, "bn") == 0) {
+    const std::string_view number = std::string_view(text).substr(0, text.size() - 2);
+    const auto words = plainNumber(number) ? numberWords(number) : std::nullopt;
+    return words ? std::optional(*words + " billion") : std::nullopt;
+  }
+  const auto spaced = spacedGluedUnit(text);
+  if (!spaced) return std::nullopt;
+  const std::string number = spaced->substr(0, spaced->size() - 2);
+  const char unit = text.back();
+  const std::string_view next = wordAfter(tokens, end);
+  if (unit == 'm' && pluralCountedNoun(next)) {
+    const auto words = numberWords(number);
+    return words ? std::optional(*words + " million") : std::nullopt;
+  }
+  if (unit == 's' && tn::en::allDigits(number) && number.back() == '0' && number.size() >= 2) {
+    static constexpr std::string_view kDecadeParts[] = {"her", "early", "mid", "late", "their", "our", "his", "my", "your", "its", "the"};
+    const std::string before = loweredWordBefore(tokens, start);
+    if (number.size() == 4 || listed(kDecadeParts, before) || is_determiner("en", before) || nounItDescribes(next)) return std::nullopt;
+  }
+  return tn::en::measure::parse(*spaced);
+}
+
+// Whether `word` is a number said before an amount that counts what the amount describes ("Two $5
+// bills", "3 $20 notes").
+bool countBefore(const std::string& word) {
+  if (!word.empty() && std::all_of(word.begin(), word.end(), isDigit)) return true;
+  return !word.empty() && itn::en::cardinal::words_to_number(word).has_value();
+}
+
+}  // namespace
+
+// An amount or a measure between a determiner or a count and the noun it describes is said in the
+// singular, as the adjective it is there ("a $5 fee" -> "a five dollar fee", "The 5 km run" -> "The
+// five kilometer run", "Two $5 bills" -> "Two five dollar bills"), and so is an amount of money
+// with no word before it that governs it ("$20 bills are rare"); a measure needs the determiner or
+// the count, since one before a noun alone is as often a quantity of it ("Add 200 g flour", "16GB
+// RAM"). One whose last word is no plural currency or unit keeps its words ("a $5.50 fee"), and so
+// does one with no noun after it ("a $5 or $10 fee", "paid a $5.", "It costs $5 today").
+std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+  // The words that join a second amount to a first, which keeps the plural the first keeps before
+  // them ("a $5 or $10 fee").
+  static constexpr std::string_view kJoins[] = {"or", "and", "nor", "to", "than"};
+  const std::string before = loweredWordBefore(tokens, start);
+  const std::string_view next = wordAfter(tokens, end);
+  if (listed(kJoins, before)) return std::nullopt;
+  const bool governed = before == "a" || before == "an" || before == "her" || before == "that" ||
+                        is_determiner("en", before, false) || countBefore(before);
+  if (!nounItDescribes(next)) return std::nullopt;
   const std::string text = join_span(tokens, start, end);
   const auto singular = [](const std::string& said, std::string_view plural, std::string_view one) -> std::optional<std::string> {
     if (plural == one || said.size() <= plural.size() || said.compare(said.size() - plural.size(), plural.size(), plural) != 0 ||
@@ -692,12 +814,19 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
     return said.substr(0, said.size() - plural.size()) + std::string(one);
   };
   if (const auto money = tn::en::money::parse(text)) {
+    // Without a word that governs it the amount is the clause's where a verb or an adverb follows
+    // it ("$5 buys a coffee", "Pay $5 monthly"), and a verb's object where one stands before it,
+    // as often before a word of the clause that is no noun of it ("It cost $3 more").
+    const bool clauseWord = is_chiefly_a_verb("en", next) || (next.size() > 4 && next.substr(next.size() - 2) == "ly") ||
+                            is_a_verb("en", before, true) || has_a_past_ending("en", before);
+    if (!governed && clauseWord) return std::nullopt;
     for (const auto& currency : tn::en::money::currencies()) {
       if (auto one = singular(*money, currency.majorOther, currency.majorOne)) return one;
     }
     return std::nullopt;
   }
-  if (const auto measure = tn::en::measure::parse(text)) {
+  if (!governed) return std::nullopt;
+  if (const auto measure = tn::en::measure::parse(spacedGluedUnit(text).value_or(text))) {
     for (const auto& [written, unit] : tn::en::measure::UNITS()) {
       if (auto one = singular(*measure, unit.plural, unit.singular)) return one;
     }
@@ -708,8 +837,10 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   const std::string text = join_span(tokens, start, end);
   if (tn::en::allDigits(text) && digitByDigitCue(tokens, start)) return tn::en::spell_digits(text);
+  if (auto code = dashedCodeOf(tokens, start, text)) return code;
   if (auto two = yearThenCount(tokens, start, end)) return two;
   if (auto one = singularBeforeItsNoun(tokens, start, end)) return one;
+  if (auto glued = gluedUnitReading(tokens, start, end, text)) return glued;
   if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && listed(kPlaceNouns, loweredWordBefore(tokens, start))) {
     return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
   }
@@ -719,8 +850,8 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // A verb right before them counts them before any plural ("He scored 1904 runs").
   const std::string before = loweredWordBefore(tokens, start);
   // Four digits after the label of a part of a year are that year, before a plural too ("Q3 2024
-  // results").
-  if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && periodLabel(before)) {
+  // results"), and so are those after the name of an event or a plan ("Expo 2025", "Vision 2030").
+  if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && (periodLabel(before) || nameBeforeYear(tokens, start))) {
     return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
   }
 
@@ -767,6 +898,13 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // or between the names of two sides ("Arsenal 2-1 Chelsea").
   const bool betweenNames = start > 0 && !tokens[start].separator.empty() && capitalisedName(tokens[start - 1].text) &&
                             capitalisedName(wordAfter(tokens, end));
+  // An even pair before the noun it describes is one word of two halves ("a 50-50 split", "a 2-2
+  // draw"), said with its dash as it stands, whatever governs it.
+  if (const auto dash = text.find('-'); dashedScore(text) && text.substr(0, dash) == text.substr(dash + 1) &&
+                                        nounItDescribes(wordAfter(tokens, end))) {
+    const std::string half = *tn::en::cardinal::parse(text.substr(0, dash));
+    return half + "-" + half;
+  }
   if (dashedScore(text) && (ratioCue(tokens, start, end) || cueBefore(tokens, start, kDashedScoreWords) || betweenNames)) {
     std::string colon = text;
     colon[colon.find('-')] = ':';
@@ -926,18 +1064,15 @@ bool telephone_cue_after(const std::vector<Pretoken>& tokens, std::size_t end) {
 }
 
 bool may_hold_cue(std::string_view text) {
-  // "a" or "an" right before an amount or a number, which a noun after may make an adjective.
-  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
-    if ((text[i] | 0x20) != 'a' || (i > 0 && isLetter(text[i - 1]))) continue;
-    std::size_t at = i + (text[i + 1] == ' ' ? 2 : text[i + 1] == 'n' && i + 2 < text.size() && text[i + 2] == ' ' ? 3 : 0);
-    if (at == i) continue;
-    for (const auto& currency : tn::en::money::currencies()) {
-      if (text.compare(at, currency.symbol.size(), currency.symbol) == 0) {
-        at += currency.symbol.size();
-        break;
-      }
+  // An amount or a measure before a word, which may make it an adjective ("a $5 fee", "The 5 km
+  // run", "$20 bills"): a digit with a word of letters after it.
+  const std::size_t firstDigit = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), isDigit) - text.begin());
+  for (std::size_t i = firstDigit; i + 1 < text.size(); ++i) {
+    if (text[i] == ' ' && isLetter(text[i + 1])) return true;
+    // A unit of one letter, or "bn", glued to a number ("100m", "2bn").
+    if (isDigit(text[i]) && isLetter(text[i + 1]) && (i + 2 == text.size() || !isLetter(text[i + 2]) || text.compare(i + 1, 2, "bn") == 0)) {
+      return true;
     }
-    if (at < text.size() && isDigit(text[at])) return true;
   }
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (!isDigit(text[i])) continue;

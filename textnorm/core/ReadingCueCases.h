@@ -315,7 +315,7 @@ inline SpokenCases colon_group_cases() {
       {"1:2:3", "one to two to three"}, {"10:20:3", "ten to twenty to three"}, {"10:2:30", "ten to two to thirty"},
       {"23:59:59", "twenty three hours fifty nine minutes and fifty nine seconds"},
       {"0:00:01", "zero hours zero minutes and one second"}, {"1:02:03", "one hour two minutes and three seconds"},
-      {"00:00:00", "zero hours zero minutes and zero seconds"}, {"24:00:00", "twenty four zero zero zero zero"},
+      {"00:00:00", "zero seconds"}, {"24:00:00", "twenty four zero zero zero zero"},
       {"24:59:59", "twenty four fifty nine fifty nine"}, {"23:60:59", "twenty three sixty fifty nine"},
       {"23:59:60", "twenty three fifty nine sixty"}, {"12:61:75", "twelve sixty one seventy five"},
       {"1:05:3", "one zero five three"},
@@ -442,6 +442,22 @@ inline SpokenCases dashed_pair_cases() {
     cases.emplace_back("it " + written + " Chelsea", "it " + tnPlain(written) + " Chelsea");
     cases.emplace_back("Arsenal, " + written + " Chelsea", "Arsenal, " + tnPlain(written) + " Chelsea");
   }
+  // An even pair before the noun it describes is one word of two halves, under a score word or a
+  // result noun too; with no noun after it a score word keeps the score, and an uneven pair before a
+  // result noun is a ratio.
+  const std::pair<std::string, std::string> evenPairs[] = {
+      {"50-50", "fifty-fifty"}, {"2-2", "two-two"}, {"0-0", "zero-zero"}, {"1-1", "one-one"}, {"100-100", "one hundred-one hundred"}};
+  const std::pair<std::string, std::string> nounFrames[] = {{"A ", " split."},          {"The game ended in a ", " draw."},
+                                                            {"They won a ", " tie"},     {"It is a ", " chance"},
+                                                            {"Scores ended ", " games"}, {"(", " deal)"}};
+  for (const auto& [written, said] : evenPairs) {
+    for (const auto& [before, after] : nounFrames) cases.emplace_back(before + written + after, before + said + after);
+    const std::string score = said.substr(0, said.size() / 2) + " to " + said.substr(said.size() / 2 + 1);
+    cases.emplace_back("It ended " + written + ".", "It ended " + score + ".");
+    cases.emplace_back("It ended " + written + " today.", "It ended " + score + " today.");
+    cases.emplace_back("They tied " + written + " at home", "They tied " + score + " at home");
+  }
+  cases.insert(cases.end(), {{"A 3-4 split.", "A three to four split."}, {"A 50-40 split.", "A fifty to forty split."}});
   return cases;
 }
 
@@ -571,6 +587,19 @@ inline SpokenCases clock_year_and_count_cases() {
                              {"Q3 2024 results.", "Q three twenty twenty four results."},
                              {"The H1 2024 report.", "The H1 twenty twenty four report."},
                              {"FY 2023 results.", "FY twenty twenty three results."},
+                             // The year of an event or a plan after its name; a word of the clause, a
+                             // code's or a place's before four digits is none.
+                             {"Expo 2025 opens.", "Expo twenty twenty five opens."},
+                             {"Tickets for Euro 2024 sold out", "Tickets for Euro twenty twenty four sold out"},
+                             {"Vision 2030.", "Vision twenty thirty."},
+                             {"The Expo 2010 site", "The Expo twenty ten site"},
+                             {"Windows 2000 users", "Windows two thousand users"},
+                             {"Expo 2025 tickets", "Expo twenty twenty five tickets"},
+                             {"Over 2025 people", "Over two thousand twenty five people"},
+                             {"About 2025 of them", "About twenty twenty five of them"},
+                             {"It is 2025.", "It is twenty twenty five."},
+                             {"Room 2025 is free", "Room twenty twenty five is free"},
+                             {"expo 2025 opens", "expo two thousand twenty five opens"},
                              {"The year was 2525.", "The year was twenty five twenty five."},
                              {"The cost is 2100.", "The cost is two thousand one hundred."},
                              {"Rome fell in AD 476.", "Rome fell in AD four seventy six."},
@@ -927,7 +956,8 @@ inline SpokenCases long_count_cases() {
 }
 
 // The signs both roads say before they read the numbers beside them: a fraction of one character
-// at the start of a word or after a whole number, a plus-minus sign before a number, a
+// at the start of a word or after a whole number, a sign of comparison or of an approximate
+// number before a number at the start of a word, a plus-minus sign before a number, a
 // multiplication sign between two numbers, and the typographic apostrophe that begins a year
 // written short; each beside a letter, or the apostrophe opening a quote it closes, stays.
 inline SpokenCases written_sign_cases() {
@@ -952,6 +982,20 @@ inline SpokenCases written_sign_cases() {
     cases.emplace_back("size x" + written, "size x" + written);
     cases.emplace_back("A " + written + "-inch pipe", "A " + written + "-inch pipe");
   }
+  // A sign of comparison or of an approximate number glued before a number at the start of a word
+  // is said; glued after a letter or parted from the number by a blank it stays.
+  const std::pair<std::string, std::string> signs[] = {{">", "more than"}, {"<", "less than"}, {"\u2248", "approximately"},
+                                                       {"~", "about"},     {"\u2265", "at least"}, {"\u2264", "at most"}};
+  for (const auto& [sign, words] : signs) {
+    cases.emplace_back(sign + "100 users.", words + " one hundred users.");
+    cases.emplace_back("Scores " + sign + "90 pass.", "Scores " + words + " ninety pass.");
+    cases.emplace_back("Temp " + sign + "0 \u00B0C.", "Temp " + words + " zero degrees Celsius.");
+    cases.emplace_back("A " + sign + "50% drop.", "A " + words + " fifty percent drop.");
+    cases.emplace_back("(" + sign + "3 km)", "(" + words + " three kilometers)");
+    // The hand-written road says a tilde between words ("x tilde y").
+    if (sign != "~") cases.emplace_back("x" + sign + "y", "x" + sign + "y");
+  }
+  cases.insert(cases.end(), {{"x > 5", "x > five"}, {"It's +5 today.", "It's plus five today."}});
   cases.insert(cases.end(), {{"Back in \u201999 it rained.", "Back in ninety nine it rained."},
                              {"The \u201980s were loud.", "The eighties were loud."},
                              {"Summer of \u201969.", "Summer of sixty nine."},
@@ -972,7 +1016,7 @@ inline SpokenCases written_sign_cases() {
 }
 
 // The digits after a word of a code ("PIN", "code", "passcode", "password", "OTP", "extension",
-// "ext.", "CVV", "digits"), right after it or after "is", "was" or ":", or after the "is" of a
+// "ext.", "CVV", "digits", "SKU", "UPC", "EAN", "IMEI"), right after it or after "is", "was" or ":", or after the "is" of a
 // clause whose subject it is with up to four words between, and after "ending", "ending in" or
 // "ends in" a card's or an account's noun at most three words back, are said one by one; before
 // it, or after another word, a fifth word between, a mark, a verb of being or a clause's join, they
@@ -990,7 +1034,7 @@ inline SpokenCases digit_by_digit_cases() {
   SpokenCases cases;
   for (const auto& [written, said] : forms) {
     for (const std::string word : {"PIN", "pin", "code", "Code", "passcode", "password", "OTP", "otp", "extension", "Extension",
-                                   "ext.", "Ext.", "ext", "CVV", "cvc", "CVV2", "digits"}) {
+                                   "ext.", "Ext.", "ext", "CVV", "cvc", "CVV2", "digits", "SKU", "sku", "UPC", "EAN", "IMEI"}) {
       for (const std::string joiner : {" ", " is ", ": ", " was "}) {
         cases.emplace_back("My " + word + joiner + written + " works", "My " + word + joiner + said + " works");
       }
@@ -1018,20 +1062,120 @@ inline SpokenCases digit_by_digit_cases() {
   return cases;
 }
 
-// An amount or a measure between "a" or "an" and the noun it describes is said in the singular, in
-// each frame and on each currency and unit; a second amount, a rate, cents or no noun after it keep
-// the plural, as does a count with no article.
-inline SpokenCases singular_before_noun_cases() {
+// A number glued to a unit of one letter ("m", "s", "h", "t", "g") or to "bn" is read as the unit
+// it writes short, in each frame; "m" before a plural it counts is a million, and a whole number of
+// tens with "s" is a decade after a determiner, a possessive or a word of a decade's part and
+// before the noun it describes, as four digits with "s" always are.
+inline SpokenCases glued_unit_cases() {
   const std::pair<std::string, std::string> forms[] = {
-      {"$5", "five dollar"},        {"$20", "twenty dollar"},         {"£10", "ten pound"},
-      {"€2", "two euro"},           {"₹500", "five hundred rupee"},    {"$1bn", "one billion dollar"},
-      {"$3 trillion", "three trillion dollar"}, {"5 km", "five kilometer"}, {"12 oz", "twelve ounce"},
-      {"2 kg", "two kilogram"},     {"100 m", "one hundred meter"},   {"3 mi", "three mile"}};
+      {"100m", "one hundred meters"}, {"1m", "one meter"},      {"1.5m", "one point five meters"},
+      {"10s", "ten seconds"},         {"45s", "forty five seconds"}, {"1s", "one second"},      {"90s", "ninety seconds"},
+      {"3h", "three hours"},          {"1h", "one hour"},       {"5t", "five tons"},             {"200g", "two hundred grams"},
+      {"2bn", "two billion"},         {"2.5bn", "two point five billion"}};
   const std::pair<std::string, std::string> frames[] = {
-      {"A ", " fee applies."}, {"Get a ", " gift card."}, {"He paid a ", " fine today"}, {"(a ", " bag)"}};
+      {"He ran ", " today."}, {"Wait ", "."}, {"(", ")"}, {"It took ", ", then"}, {"", ""}, {"I did it in ", " flat"}};
   SpokenCases cases;
   for (const auto& [written, said] : forms) {
     for (const auto& [before, after] : frames) cases.emplace_back(before + written + after, before + said + after);
+  }
+  cases.insert(cases.end(), {{"He ran 100m in 10s.", "He ran one hundred meters in ten seconds."},
+                             {"It is 2m tall.", "It is two meters tall."},
+                             {"Over 2bn users.", "Over two billion users."},
+                             {"2m of rope", "two meters of rope"},
+                             // "m" before a plural it counts is a million.
+                             {"Over 2m users.", "Over two million users."},
+                             {"5m people came", "five million people came"},
+                             {"1.5m people", "one point five million people"},
+                             // Before its noun after a determiner, the singular.
+                             {"A 400m race.", "A four hundred meter race."},
+                             {"The 100m sprint", "The one hundred meter sprint"},
+                             {"a 24h service", "a twenty four hour service"},
+                             // Decades.
+                             {"in the 80s", "in the eighties"},
+                             {"She is in her 30s.", "She is in her thirties."},
+                             {"in their 20s", "in their twenties"},
+                             {"the early 90s", "the early nineties"},
+                             {"in the mid 70s", "in the mid seventies"},
+                             {"in his late 60s", "in his late sixties"},
+                             {"I love 80s music", "I love eighties music"},
+                             {"the 1930s", "the nineteen thirties"},
+                             {"In 1930s Paris", "In nineteen thirties Paris"},
+                             {"It was the 1990s.", "It was the nineteen nineties."},
+                             {"Back in '00s", "Back in two thousands"},
+                             {"It took 0.5s", "It took zero point five seconds"},
+                             // Letters no unit of one letter is, and a letter after a word.
+                             {"5x faster", "five x faster"},
+                             {"a 5k run", "a five k run"}});
+  return cases;
+}
+
+// Groups of digits joined by dashes after a word of a code, or with a later group of three digits
+// or more that begins with a zero, are a code's: each group said digit by digit, parted by a
+// pause. Another pair keeps its reading, and so does a date.
+inline SpokenCases dashed_code_cases() {
+  const std::pair<std::string, std::string> codes[] = {
+      {"2024-0001", "two zero two four, zero zero zero one"}, {"4711-0815", "four seven one one, zero eight one five"},
+      {"19-0042", "one nine, zero zero four two"},            {"12-345-6789", "one two, three four five, six seven eight nine"},
+      {"1-2", "one, two"}};
+  const std::pair<std::string, std::string> labels[] = {
+      {"Invoice ", " is due."}, {"Part no. ", "."}, {"Ticket ", ""}, {"Your order ", " shipped"}, {"The invoice is ", "."},
+      {"Ref. ", " today"}, {"Case: ", "."}, {"(Item ", ")"}};
+  SpokenCases cases;
+  for (const auto& [written, said] : codes) {
+    for (const auto& [before, after] : labels) cases.emplace_back(before + written + after, before + said + after);
+  }
+  // With no word of a code only a later group with a zero first of three digits or more.
+  const std::pair<std::string, std::string> zeroLed[] = {
+      {"2024-0001", "two zero two four, zero zero zero one"}, {"19-042", "one nine, zero four two"},
+      {"4711-0815-17", "four seven one one, zero eight one five, one seven"}};
+  for (const auto& [written, said] : zeroLed) {
+    for (const std::string before : {"It is ", "Use ", "We got "}) cases.emplace_back(before + written + ".", before + said + ".");
+  }
+  cases.insert(cases.end(), {{"It is 19-42.", "It is nineteen-forty two."},
+                             {"It is 19-04.", "It is nineteen-zero four."},
+                             {"Pages 100-1000 are missing.", "Pages one hundred to one thousand are missing."},
+                             {"It is 2024-01-05.", "It is january fifth twenty twenty four."},
+                             {"Invoice 2024-01-05 is due.", "Invoice january fifth twenty twenty four is due."},
+                             {"Call 555-0123 now", "Call five five five, zero one two three now"}});
+  return cases;
+}
+
+// An amount or a measure between a determiner or a count and the noun it describes is said in the
+// singular, in each frame and on each currency and unit, and so is an amount of money before a noun
+// with no word before it; a second amount, a rate, cents, a word of the clause or no noun after it
+// keep the plural, as does a measure with no determiner or count before it.
+inline SpokenCases singular_before_noun_cases() {
+  const std::pair<std::string, std::string> money[] = {
+      {"$5", "five dollar"},        {"$20", "twenty dollar"},         {"£10", "ten pound"},
+      {"€2", "two euro"},           {"₹500", "five hundred rupee"},    {"$1bn", "one billion dollar"},
+      {"$3 trillion", "three trillion dollar"}};
+  const std::pair<std::string, std::string> measures[] = {
+      {"5 km", "five kilometer"}, {"12 oz", "twelve ounce"}, {"2 kg", "two kilogram"}, {"100 m", "one hundred meter"},
+      {"3 mi", "three mile"},     {"16GB", "sixteen gigabyte"}};
+  const std::pair<std::string, std::string> frames[] = {
+      {"A ", " fee applies."}, {"Get a ", " gift card."}, {"He paid a ", " fine today"}, {"(a ", " bag)"},
+      {"The ", " bill is fake."}, {"My ", " bill."}, {"This ", " sprint."}, {"His ", " steak."}, {"Their ", " run"},
+      {"Two ", " bills."}, {"I bought three ", " bags."}};
+  SpokenCases cases;
+  for (const auto& [before, after] : frames) {
+    for (const auto& [written, said] : money) cases.emplace_back(before + written + after, before + said + after);
+    for (const auto& [written, said] : measures) cases.emplace_back(before + written + after, before + said + after);
+  }
+  // With no word before it only an amount of money is an adjective: a measure is as often a
+  // quantity of the noun ("Add 200 g flour").
+  for (const auto& [written, said] : money) {
+    cases.emplace_back(written + " bills are rare.", said + " bills are rare.");
+    cases.emplace_back("Pay with " + written + " notes", "Pay with " + said + " notes");
+  }
+  cases.insert(cases.end(), {{"Add 200 g flour.", "Add two hundred grams flour."},
+                             {"It has 16GB RAM.", "It has sixteen gigabytes RAM."},
+                             {"16GB RAM.", "sixteen gigabytes RAM."}});
+  // A word of the clause after the amount keeps the plural, with a determiner before it or not.
+  for (const std::string after : {"today", "yesterday", "then", "long", "left", "extra", "cheaper", "of road", "for it",
+                                  "is yours", "was paid", "can wait", "a year", "each", "or so", "per month"}) {
+    cases.emplace_back("I paid $5 " + after, "I paid five dollars " + after);
+    cases.emplace_back("I paid the $5 " + after, "I paid the five dollars " + after);
+    cases.emplace_back("We ran the 5 km " + after, "We ran the five kilometers " + after);
   }
   cases.insert(cases.end(), {{"It costs $5 today.", "It costs five dollars today."},
                              {"I paid a $5.", "I paid a five dollars."},
@@ -1042,7 +1186,16 @@ inline SpokenCases singular_before_noun_cases() {
                              {"an €8 lunch", "an eight euro lunch"},
                              {"a ¥500 coin", "a five hundred yen coin"},
                              {"I ran 5 km today.", "I ran five kilometers today."},
-                             {"the $5 fee", "the five dollars fee"}});
+                             {"I ran 5 km then", "I ran five kilometers then"},
+                             // Without a determiner a verb or an adverb after the amount is the clause's.
+                             {"$5 buys a coffee.", "five dollars buys a coffee."},
+                             {"Pay $5 monthly.", "Pay five dollars monthly."},
+                             {"He lost $5 playing poker.", "He lost five dollars playing poker."},
+                             // After a verb an amount with no determiner is the verb's object.
+                             {"It cost $3 bnx.", "It cost three dollars bnx."},
+                             {"I bought $20 tickets.", "I bought twenty dollars tickets."},
+                             {"I bought the $20 tickets.", "I bought the twenty dollar tickets."},
+                             {"the $5 fee", "the five dollar fee"}});
   return cases;
 }
 

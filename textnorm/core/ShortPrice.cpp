@@ -3,10 +3,10 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/SpokenCode.h"
+#include "textnorm/core/WordList.h"
 
-#include <algorithm>
-#include <iterator>
 #include <string>
+#include <utility>
 
 namespace textnorm {
 namespace {
@@ -46,11 +46,10 @@ bool is_price_cue(std::string_view language, std::string_view word) {
                                                   "valió", "pagué", "pagó", "pago", "cobran", "cobra", "cobró"};
   static constexpr std::string_view kFrench[] = {"coûte", "coûtent", "coûtait", "coûté", "coute", "coutent", "vaut",
                                                  "valent", "fait", "payé", "paye", "paie"};
-  const auto listed = [&](const auto& words) { return std::find(std::begin(words), std::end(words), word) != std::end(words); };
-  if (language == "en") return listed(kEnglish);
-  if (language == "de") return listed(kGerman);
-  if (language == "es") return listed(kSpanish);
-  if (language == "fr") return listed(kFrench);
+  if (language == "en") return listed(kEnglish, word);
+  if (language == "de") return listed(kGerman, word);
+  if (language == "es") return listed(kSpanish, word);
+  if (language == "fr") return listed(kFrench, word);
   return false;
 }
 

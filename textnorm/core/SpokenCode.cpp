@@ -2,6 +2,8 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CodeWord.h"
+#include "textnorm/core/CountedNoun.h"
+#include "textnorm/core/WordList.h"
 #include "textnorm/itn/de/Cardinal.h"
 #include "textnorm/itn/de/Telephone.h"
 #include "textnorm/itn/en/Cardinal.h"
@@ -32,6 +34,26 @@ bool codeBefore(const std::vector<Pretoken>& tokens, std::size_t start, std::str
     }
   }
   return names_code(language, before);
+}
+
+// Whether the word right before `start` labels a room, a platform or a gate in German, Spanish or
+// French, whose number is said digit by digit or in a pair and digits as a code's is ("zimmer
+// zwanzig eins" is "zimmer 201", "chambre quatre zéro cinq" "chambre 405"; English reads its
+// labels' numbers in its classifier), or is the German article of a number said to dial after a
+// verb of calling ("ruf die eins eins null an" is "ruf die 110 an").
+bool roomOrDialBefore(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language) {
+  if (start == 0 || tokens[start].separator.empty()) return false;
+  static constexpr std::string_view kGerman[] = {"zimmer", "raum", "büro", "gleis", "flugsteig", "sitzplatz", "zimmernummer"};
+  static constexpr std::string_view kSpanish[] = {"habitación", "sala", "oficina", "despacho", "andén", "aula"};
+  static constexpr std::string_view kFrench[] = {"chambre", "salle", "bureau", "quai", "bâtiment"};
+  const std::string before = lower(tokens[start - 1]);
+  if ((language == "de" && listed(kGerman, before)) || (language == "es" && listed(kSpanish, before)) ||
+      (language == "fr" && listed(kFrench, before))) {
+    return true;
+  }
+  static constexpr std::string_view kDialing[] = {"ruf", "rufe", "rufen", "wähl", "wähle", "wählen", "anrufen"};
+  return language == "de" && before == "die" && start >= 2 && !tokens[start - 1].separator.empty() &&
+         listed(kDialing, lower(tokens[start - 2]));
 }
 
 // How many times a word says the digit after it in `language`.
@@ -80,9 +102,9 @@ std::optional<std::pair<std::string, std::size_t>> spoken_pair_at(const std::vec
 
 std::optional<SpanMatch> spoken_code(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                      std::string_view language, const NumberWordTest& isNumberWord) {
-  if ((language != "de" && language != "fr" && language != "en" && language != "es") || !codeBefore(tokens, start, language)) {
-    return std::nullopt;
-  }
+  if (language != "de" && language != "fr" && language != "en" && language != "es") return std::nullopt;
+  const bool code = codeBefore(tokens, start, language);
+  if (!code && !roomOrDialBefore(tokens, start, language)) return std::nullopt;
   const auto apart = [&](std::size_t k) { return k < endLimit && !tokens[k].separator.empty(); };
   std::string digits;
   std::size_t k = start, said = 0, pairs = 0;
@@ -112,6 +134,11 @@ std::optional<SpanMatch> spoken_code(const std::vector<Pretoken>& tokens, std::s
   // The last digit word and a word after it that say one number ("zwei hundert", "quatre vingts")
   // end no code.
   if (k < tokens.size() && !tokens[k].separator.empty() && isNumberWord(lower(tokens[k - 1]) + " " + lower(tokens[k]))) {
+    return std::nullopt;
+  }
+  // A room's last digit before a noun it counts counts that noun ("zimmer zwölf drei leute").
+  if (!code && k < tokens.size() && !tokens[k].separator.empty() &&
+      (is_counted_noun(language, lower(tokens[k])) || (language == "de" && is_german_counted_by_small_number(tokens[k].text)))) {
     return std::nullopt;
   }
   return SpanMatch{digits, k};

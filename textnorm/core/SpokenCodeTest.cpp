@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace textnorm {
 namespace {
@@ -116,6 +118,48 @@ TEST(SpokenCode, OtherDigitWordsKeepTheirReading) {
   // A code ends at the span's limit, a repeat before it too.
   EXPECT_EQ(normalize_sentence_with_max_span_lang("die PIN ist eins zwei doppel drei", "de", 3), "die PIN ist 12 doppel drei");
   EXPECT_EQ(normalize_sentence_with_max_span_lang("die PIN ist eins zwei doppel drei", "de", 4), "die PIN ist 1233");
+}
+
+// The number of a room, a platform or a gate is said as a code's is, digit by digit or a pair and
+// digits, after each German, Spanish and French label, as is a German number said to dial after a
+// verb of calling and its article; a pair alone keeps its reading, one digit its word, and a last
+// digit before a noun it counts counts that noun.
+TEST(SpokenCode, ARoomsNumberAndANumberToDialAreSaidAsACodesIs) {
+  const struct {
+    std::string language;
+    std::vector<std::string> labels;
+    std::vector<std::pair<std::string, std::string>> forms;
+  } languages[] = {
+      {"de",
+       {"zimmer", "raum", "büro", "gleis", "flugsteig", "sitzplatz", "zimmernummer", "ruf die", "wähl die", "wähle die",
+        "rufen die", "bitte anrufen die"},
+       {{"zwanzig eins", "201"}, {"drei null zwei", "302"}, {"vier null fünf", "405"}, {"eins eins null", "110"},
+        {"zwölf", "12"}, {"zwei", "zwei"}}},
+      {"es",
+       {"habitación", "sala", "oficina", "despacho", "andén", "aula"},
+       {{"veinte cero uno", "2001"}, {"cuatro cero cinco", "405"}, {"doce", "12"}}},
+      {"fr",
+       {"chambre", "salle", "bureau", "quai", "bâtiment"},
+       {{"vingt zéro un", "2001"}, {"quatre zéro cinq", "405"}, {"douze", "12"}}},
+  };
+  for (const auto& l : languages) {
+    for (const auto& label : l.labels) {
+      for (const auto& [said, written] : l.forms) {
+        for (const std::string after : {"", " bitte"}) {
+          const std::string before = "ich sah " + label + " ";
+          EXPECT_EQ(codeSentence(l.language, before + said + after), before + written + after) << before + said + after;
+        }
+      }
+    }
+  }
+  const CodeForm cases[] = {
+      {"de", "zimmer zwölf drei leute", "zimmer 12 drei leute"},
+      {"de", "das zimmer hat zwei drei fenster", "das zimmer hat zwei drei fenster"},
+      {"de", "ruf die eins eins null an", "ruf die 110 an"},
+      {"de", "nimm die eins eins null", "nimm die eins eins null"},  // no verb of calling
+      {"de", "ruf eins eins null an", "ruf eins eins null an"},      // no article
+  };
+  for (const auto& [language, said, written] : cases) EXPECT_EQ(codeSentence(language, said), written) << said;
 }
 
 }  // namespace

@@ -1311,6 +1311,13 @@ TEST(SpokenPriceInASentence, OtherNumbersAfterAVerbOfCostingAreNoShortPrice) {
       {"de", "das kostet neunzehn neunundneunzig neun", "das kostet 19 99 neun"},
       {"de", "das kostet zehn fünfzehn euro", "das kostet €10, €15"},
       {"de", "das kostet zehn fünfzehn", "das kostet 10,15"},
+      // An estimate steps by fives up to twice its first count, or by one up to ten.
+      {"de", "das kostet zehn zwanzig euro", "das kostet €10, €20"},
+      {"de", "das kostet zehn fünfundzwanzig euro", "das kostet €10,25"},
+      {"de", "das kostet zwölf zwanzig euro", "das kostet €12,20"},
+      {"de", "das kostet zehn elf euro", "das kostet €10,11"},
+      {"es", "cuesta diez veinte euros", "cuesta €10, €20"},
+      {"es", "cuesta doce veinte euros", "cuesta €12,20"},
       {"es", "cuesta diecinueve noventa y nueve euros", "cuesta €19,99"},
       {"es", "cuesta diecinueve noventa y nueve dólares", "cuesta $19,99"},
       {"es", "éramos diecinueve noventa", "éramos 19 90"},

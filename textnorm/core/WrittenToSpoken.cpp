@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/BlankGroups.h"
+#include "textnorm/core/LeadingSign.h"
 #include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SentenceLoop.h"
@@ -240,7 +241,7 @@ constexpr std::pair<std::string_view, std::string_view> kVulgarFractions[] = {
     {"\u215E", "7/8"}, {"\u2151", "1/9"}, {"\u2152", "1/10"}};
 
 std::string with_plain_number_marks(std::string_view original) {
-  const std::string grouped = with_joined_blank_groups(with_unit_once_in_ranges(original), kEnglishGroupMarks);
+  const std::string grouped = with_joined_blank_groups(with_unit_once_in_ranges(with_leading_signs_said(original, "en")), kEnglishGroupMarks);
   const std::string_view text = grouped;
   constexpr std::string_view kEnDash = "\xE2\x80\x93", kEmDash = "\xE2\x80\x94", kMinus = "\xE2\x88\x92";
   constexpr std::string_view kPlusMinus = "\xC2\xB1", kTimes = "\xC3\x97", kRightQuote = "\xE2\x80\x99";
@@ -280,11 +281,6 @@ std::string with_plain_number_marks(std::string_view original) {
     if (text.compare(i, kMinus.size(), kMinus) == 0 && i + kMinus.size() < text.size() && isDigit(text[i + kMinus.size()])) {
       out += '-';
       i += kMinus.size() - 1;
-      continue;
-    }
-    // A tilde right before a number at the start of a word is "about" ("~20°C").
-    if (text[i] == '~' && i + 1 < text.size() && isDigit(text[i + 1]) && (i == 0 || blank(text[i - 1]))) {
-      out += "about ";
       continue;
     }
     const bool wordStarts = i == 0 || blank(text[i - 1]) || std::string_view("([{\"").find(text[i - 1]) != std::string_view::npos;

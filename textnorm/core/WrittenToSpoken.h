@@ -28,8 +28,9 @@ std::optional<std::string> tn_classify_span(std::string_view span);
 std::string tn_with_cued_readings(std::string_view text);
 // The text with each en or em dash that joins a number to the number after it written "-", the dash
 // both roads read as "to" or keep between numbers ("3\u20134 km", "1990\u20132000", "$5\u201310",
-// "9am\u20135pm"), each minus sign right before a digit written "-" ("\u22125"), and a tilde
-// before a number at the start of a word said "about" ("~20"), a plus-minus sign before a number
+// "9am\u20135pm"), each minus sign right before a digit written "-" ("\u22125"), and a sign of
+// comparison or of an approximate number before a number at the start of a word said
+// (`with_leading_signs_said`: "~20" "about 20", ">100" "more than 100"), a plus-minus sign before a number
 // said "plus or minus" ("±2"), a multiplication sign between numbers "times" ("5×3"), a fraction
 // of one character written with its slash ("2½" as "2 1/2"), and the typographic apostrophe that
 // begins a year written short as the apostrophe ("’99"); a dash with blanks around it is

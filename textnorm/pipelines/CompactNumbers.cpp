@@ -410,6 +410,18 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
     const auto join = std::find_if(words.joins.begin(), words.joins.end(), [&](std::string_view j) { return endsWith(text, at, j); });
     return join != words.joins.end() && cueEndsAt(at - join->size(), cues);
   };
+  // A word of `cuesAfter` after one blank from `end`, ending at a blank, a mark or the text's end.
+  constexpr std::string_view kDanda = "।";
+  const auto cueAfter = [&](std::size_t end) {
+    if (end >= text.size() || text[end] != ' ') return false;
+    return std::any_of(words.cuesAfter.begin(), words.cuesAfter.end(), [&](std::string_view cue) {
+      const std::size_t after = end + 1 + cue.size();
+      if (!startsWith(text, end + 1, cue)) return false;
+      if (after == text.size() || startsWith(text, after, kDanda)) return true;
+      const auto next = static_cast<unsigned char>(text[after]);
+      return next < 0x80 && !isAsciiLetter(text[after]) && !isAsciiDigit(text[after]);
+    });
+  };
   constexpr std::string_view kWideColon = "：";
   const auto colonAt = [&](std::size_t at) -> std::size_t {
     if (at < text.size() && text[at] == ':') return 1;
@@ -420,6 +432,33 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
     const std::size_t part = at + colonAt(at);
     if (part == at || digitsEnd(text, part) != part + kPartDigits) return at;
     return valueOf(text.substr(part, kPartDigits)) < kSixty ? part + kPartDigits : at;
+  };
+  // The language's decimal mark with a digit after it at `at`.
+  const auto decimalAt = [&](std::size_t at) { return at + 1 < text.size() && text[at] == words.decimalMark && isAsciiDigit(text[at + 1]); };
+  // More of a number at `at`: a colon, or a point or a comma before a digit.
+  const auto moreNumberAt = [&](std::size_t at) {
+    return at < text.size() && (colonAt(at) > 0 || ((text[at] == '.' || text[at] == ',') && at + 1 < text.size() && isAsciiDigit(text[at + 1])));
+  };
+  // Hours, minutes and seconds said with their units, a part of zero left out, the seconds with
+  // their decimal (`fraction`, from its mark) where they carry one.
+  const auto say = [&](unsigned long hours, unsigned long minutes, unsigned long seconds, std::string_view fraction) {
+    const std::pair<unsigned long, const DurationUnit*> parts[] = {{hours, &words.hours}, {minutes, &words.minutes}, {seconds, &words.seconds}};
+    std::vector<std::string> said;
+    for (const auto& [value, unit] : parts) {
+      const bool withFraction = !fraction.empty() && unit == &words.seconds;
+      if (value > 0 || withFraction) {
+        said.push_back(std::to_string(value) + std::string(withFraction ? fraction : "") + std::string(words.apart) +
+                       std::string(value == 1 && !withFraction ? unit->one : unit->many));
+      }
+    }
+    if (said.empty()) said.push_back("0" + std::string(words.apart) + std::string(words.seconds.many));
+    std::string out;
+    for (std::size_t part = 0; part < said.size(); ++part) {
+      if (part > 0) out.append(words.apart);
+      if (part > 0 && part + 1 == said.size() && !words.lastJoin.empty()) out.append(words.lastJoin).append(words.apart);
+      out.append(said[part]);
+    }
+    return out;
   };
   std::string out;
   out.reserve(text.size());
@@ -432,50 +471,34 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
     const std::size_t minutesEnd = partAfter(hoursEnd);
     const std::size_t secondsEnd = minutesEnd > hoursEnd ? partAfter(minutesEnd) : minutesEnd;
     // A lap: minutes and seconds with a decimal after them, and nothing more of a number.
-    if (words.laps && minutesEnd > hoursEnd && secondsEnd == minutesEnd && hoursEnd - at <= kPartDigits && minutesEnd + 1 < text.size() &&
-        text[minutesEnd] == '.' && isAsciiDigit(text[minutesEnd + 1])) {
+    if (words.laps && minutesEnd > hoursEnd && secondsEnd == minutesEnd && hoursEnd - at <= kPartDigits && decimalAt(minutesEnd)) {
       const std::size_t fractionEnd = digitsEnd(text, minutesEnd + 1);
-      if (fractionEnd == text.size() || (text[fractionEnd] != ':' && text[fractionEnd] != '.')) {
-        const unsigned long minutes = valueOf(text.substr(at, hoursEnd - at));
-        if (minutes > 0) out.append(std::to_string(minutes)).append(words.apart).append(minutes == 1 ? words.minutes.one : words.minutes.many).append(words.apart);
-        out.append(std::to_string(valueOf(text.substr(hoursEnd + 1, kPartDigits)))).append(text.substr(minutesEnd, fractionEnd - minutesEnd)).append(words.apart).append(words.seconds.many);
+      const unsigned long minutes = valueOf(text.substr(at, hoursEnd - at));
+      if (!moreNumberAt(fractionEnd) && minutes < kSixty) {
+        out.append(say(0, minutes, valueOf(text.substr(minutesEnd - kPartDigits, kPartDigits)), text.substr(minutesEnd, fractionEnd - minutesEnd)));
         at = fractionEnd;
         continue;
       }
     }
     // A point after the seconds is a stop, no decimal, where no digit follows it.
-    const bool decimal = text[secondsEnd] == '.' && secondsEnd + 1 < text.size() && isAsciiDigit(text[secondsEnd + 1]);
+    const bool decimal = decimalAt(secondsEnd);
     // Seconds of a time taken may carry a decimal ("2:15:30.5"), nothing more after it.
     const std::size_t fractionEnd = decimal ? digitsEnd(text, secondsEnd + 1) : secondsEnd;
-    const bool fraction = words.laps && decimal && secondsEnd > minutesEnd && (fractionEnd == text.size() || (colonAt(fractionEnd) == 0 && text[fractionEnd] != '.'));
-    const bool alone = secondsEnd == text.size() || (colonAt(secondsEnd) == 0 && (!decimal || fraction) && !isAsciiDigit(text[secondsEnd]));
+    const bool fraction = words.laps && decimal && secondsEnd > minutesEnd && !moreNumberAt(fractionEnd);
+    const bool alone = decimal ? fraction : !moreNumberAt(secondsEnd) && (secondsEnd == text.size() || !isAsciiDigit(text[secondsEnd]));
     // Two parts: a length's minutes and seconds, or hours and minutes, by the word before them.
     const bool twoParts = secondsEnd == minutesEnd && minutesEnd > hoursEnd;
     const bool length = twoParts && cueBefore(at, words.minuteCues), hoursTaken = twoParts && !length && cueBefore(at, words.hourCues);
-    if ((secondsEnd == minutesEnd && !length && !hoursTaken) || hoursEnd - at > kLongestHours || !alone || !(twoParts || cueBefore(at, words.cues))) {
+    const bool cued = twoParts || cueBefore(at, words.cues) || cueAfter(fractionEnd);
+    if ((secondsEnd == minutesEnd && !length && !hoursTaken) || hoursEnd - at > kLongestHours || !alone || !cued) {
       out.append(text.substr(at, hoursEnd - at));
       at = hoursEnd;
       continue;
     }
     const unsigned long first = valueOf(text.substr(at, hoursEnd - at)), second = valueOf(text.substr(minutesEnd - kPartDigits, kPartDigits));
-    const std::pair<unsigned long, const DurationUnit*> parts[] = {
-        {length ? 0 : first, &words.hours},
-        {length ? first : second, &words.minutes},
-        {length ? second : twoParts ? 0 : valueOf(text.substr(secondsEnd - kPartDigits, kPartDigits)), &words.seconds}};
-    std::vector<std::string> said;
-    for (const auto& [value, unit] : parts) {
-      const bool withFraction = fraction && unit == &words.seconds;
-      if (value > 0 || withFraction) {
-        said.push_back(std::to_string(value) + std::string(withFraction ? text.substr(secondsEnd, fractionEnd - secondsEnd) : "") + std::string(words.apart) +
-                       std::string(value == 1 && !withFraction ? unit->one : unit->many));
-      }
-    }
-    if (said.empty()) said.push_back("0" + std::string(words.apart) + std::string(words.seconds.many));
-    for (std::size_t part = 0; part < said.size(); ++part) {
-      if (part > 0) out.append(words.apart);
-      if (part > 0 && part + 1 == said.size() && !words.lastJoin.empty()) out.append(words.lastJoin).append(words.apart);
-      out.append(said[part]);
-    }
+    const unsigned long third = twoParts ? 0 : valueOf(text.substr(secondsEnd - kPartDigits, kPartDigits));
+    const std::string_view decimals = fraction ? text.substr(secondsEnd, fractionEnd - secondsEnd) : std::string_view();
+    out.append(length ? say(0, first, second, decimals) : say(first, second, third, decimals));
     at = fractionEnd;
   }
   return out;
@@ -660,9 +683,20 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
   // The names of currencies said after an amount ("A100元" is money).
   static constexpr std::string_view kCurrencyNames[] = {"元", "美元", "欧元", "英镑", "港元"};
   static constexpr std::pair<std::string_view, std::string_view> kBrackets[] = {{"(", ")"}, {"（", "）"}};
-  // The first digits of a Chinese service line of five, a bank's or an operator's ("95588", "10086").
-  // Such a line in quotation marks or brackets is named, not counted ("“95588”是谁的号码").
+  // The first digits of a Chinese service line of five, a bank's ("95588"), and those of an
+  // operator's or a public service's ("10086", "12306"). A bank's line in quotation marks or
+  // brackets is named, not counted ("“95588”是谁的号码"), and so is any before a word of what it
+  // serves ("12306买票").
   static constexpr std::string_view kServiceHeads[] = {"95", "96"};
+  static constexpr std::string_view kPublicServiceHeads[] = {"100", "123", "1258"};
+  static constexpr std::string_view kServiceUses[] = {"买票", "订票", "购票", "抢票", "网站", "官网", "客服", "热线", "平台",
+                                                      "查询", "投诉", "举报", "App", "APP", "app"};
+  // The words of an event or a festival a number names ("618大促", "5.1劳动节", "3.15晚会"); after a
+  // month and a day with a point between, also those of a holiday and of a day of history
+  // ("5.1假期", "5.4运动").
+  static constexpr std::string_view kEvents[] = {"大促", "促销", "晚会", "购物节", "狂欢节", "庆典"};
+  static constexpr std::string_view kDayEvents[] = {"活动", "假期", "小长假", "黄金周", "纪念日", "运动", "事变", "惨案", "前后", "当天"};
+  constexpr std::string_view kFestival = "节";
   static constexpr std::string_view kOpeners[] = {"“", "「", "\"", "'", "‘", "(", "（", "『"};
   constexpr std::string_view kYear = "年", kGeneration = "后";
   // Whether `word` ends at `at`, or before one of the joins of a cue ("邮编是", "番号は").
@@ -771,6 +805,48 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
            (lead == 0xEF && second == 0xBC && at + 2 < text.size() &&
             (static_cast<unsigned char>(text[at + 2]) <= 0x8F || (static_cast<unsigned char>(text[at + 2]) >= 0x9A && static_cast<unsigned char>(text[at + 2]) <= 0xA0)));
   };
+  // Whether an ideograph of the basic block (U+4E00 to U+9FFF) starts at `at`.
+  const auto ideographAt = [&](std::size_t at) {
+    const auto lead = at + 2 < text.size() ? static_cast<unsigned char>(text[at]) : 0;
+    return lead >= 0xE4 && lead <= 0xE9;
+  };
+  // Whether the name of an event stands at `at`: a word of `kEvents` (or of `kDayEvents` after a
+  // day) or a festival's, two or three ideographs and 节 ("劳动节", "建党节"), which no word a count
+  // stands before opens ("300多节课") and no unit of bytes is ("2.5吉字节").
+  static constexpr std::string_view kBytes = "字节";
+  const auto eventAt = [&](std::size_t at, bool day) {
+    if (startsWithAny(text, at, kEvents) || (day && startsWithAny(text, at, kDayEvents))) return true;
+    if (startsWithAny(text, at, words.counted)) return false;
+    constexpr std::size_t kIdeograph = 3, kFewest = 2, kMost = 3;
+    for (std::size_t count = 0, k = at; count <= kMost && ideographAt(k); ++count, k += kIdeograph) {
+      if (startsWith(text, k, kFestival)) return count >= kFewest && !endsWith(text, k + kFestival.size(), kBytes);
+    }
+    return false;
+  };
+  // Years of four digits joined by a range word or a list's join, the last of 年: every one before
+  // the last is a year too ("2019至2021年", "2019、2020和2021年"). What a look along the joins
+  // found holds for every year it passed, so that each is looked at once.
+  static constexpr std::string_view kYearJoins[] = {"至", "到", "和", "、"};
+  std::size_t yearsLookedTo = 0;
+  bool yearsEndInYear = false;
+  const auto inListOfYears = [&](std::size_t end) {
+    if (end < yearsLookedTo) return yearsEndInYear;
+    std::size_t k = end;
+    yearsEndInYear = false;
+    while (true) {
+      const auto join = std::find_if(std::begin(kYearJoins), std::end(kYearJoins), [&](std::string_view j) { return startsWith(text, k, j); });
+      if (join == std::end(kYearJoins)) break;
+      const std::size_t year = k + join->size();
+      if (digitsEnd(text, year) != year + 4) break;
+      k = year + 4;
+      if (startsWith(text, k, kYear)) {
+        yearsEndInYear = true;
+        break;
+      }
+    }
+    yearsLookedTo = k;
+    return yearsEndInYear;
+  };
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
@@ -780,6 +856,18 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
     }
     const std::size_t end = digitsEnd(text, at);
     const std::size_t length = end - at;
+    // A month and a day with a point between before the name of an event are that event's name,
+    // said digit by digit, the month ten as 十 ("5.1劳动节" -> 五一劳动节, "3.15晚会", "10.1" -> 十一).
+    if (words.lettered && startsFree(text, at) && length <= 2 && end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1])) {
+      const std::size_t dayEnd = digitsEnd(text, end + 1);
+      const unsigned long month = valueOf(text.substr(at, length)), day = valueOf(text.substr(end + 1, dayEnd - end - 1));
+      if (dayEnd - end - 1 <= 2 && text[at] != '0' && text[end + 1] != '0' && tn::en::date::is_day_of_month(static_cast<long long>(month), static_cast<long long>(day)) &&
+          eventAt(dayEnd, true)) {
+        out.append(month == 10 ? std::string("十") : spelledDigits(text.substr(at, length))).append(spelledDigits(text.substr(end + 1, dayEnd - end - 1)));
+        at = dayEnd;
+        continue;
+      }
+    }
     if (const std::size_t areaCode = internationalAreaCode(at); areaCode > at) {
       // The grammars read the country code, the area code and the line parted by blanks.
       const auto [open, close] = *std::find_if(std::begin(kBrackets), std::end(kBrackets), [&](const auto& b) { return endsWith(text, areaCode, b.first); });
@@ -823,19 +911,20 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
       at = secondEnd;
       continue;
     }
-    // A room's number before 室, and a year before a range word and another year of 年 ("2019至2021年").
+    // A room's number before 室, and a year before a range word and more years, the last of 年.
     static constexpr std::string_view kRoom = "室";
-    static constexpr std::string_view kYearJoins[] = {"至", "到", "和", "、"};
     // A number of seven digits or more after 第 is a serial's, no rank ("第2024001号").
     static constexpr std::string_view kOrdinal = "第";
     constexpr std::size_t kShortestSerial = 7;
     const bool serial = endsWith(text, at, kOrdinal) && length >= kShortestSerial && !wholeDecimalAt(end);
     const bool room = words.lettered && startsFree(text, at) && length >= 3 && length <= 4 && text[at] != '0' && startsWith(text, end, kRoom);
-    const auto yearJoin = std::find_if(std::begin(kYearJoins), std::end(kYearJoins), [&](std::string_view j) { return startsWith(text, end, j); });
-    const std::size_t nextYear = yearJoin == std::end(kYearJoins) ? end : end + yearJoin->size();
-    const bool firstYear = words.lettered && startsFree(text, at) && length == 4 && text[at] != '0' && nextYear > end &&
-                           digitsEnd(text, nextYear) == nextYear + 4 && startsWith(text, nextYear + 4, kYear);
-    const bool service = words.lettered && endsWithAny(text, at, kOpeners) && length == kServiceLine && startsWithAny(text, at, kServiceHeads) && nothingCounted(end);
+    const bool firstYear = words.lettered && startsFree(text, at) && length == 4 && text[at] != '0' && inListOfYears(end);
+    const bool bankLine = startsWithAny(text, at, kServiceHeads);
+    const bool service = words.lettered && length == kServiceLine &&
+                         ((bankLine && endsWithAny(text, at, kOpeners) && nothingCounted(end)) ||
+                          ((bankLine || startsWithAny(text, at, kPublicServiceHeads)) && startsWithAny(text, end, kServiceUses)));
+    // A number of three digits or more before the name of an event names it ("618大促").
+    const bool event = words.lettered && startsFree(text, at) && length >= 3 && !wholeDecimalAt(end) && eventAt(end, false);
     const bool year = words.lettered && endsWithAny(text, at, kEras) && length <= 4 && text[at] != '0' && startsWith(text, end, kYear);
     const bool generation = words.lettered && startsFree(text, at) && length == 2 && startsWith(text, end, kGeneration);
     const bool wholeDecimal = end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1]);
@@ -855,7 +944,7 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
       at = codeStop;
       continue;
     }
-    out.append(service || year || generation || code || room || firstYear || serial ? spelledDigits(text.substr(at, length)) : std::string(text.substr(at, length)));
+    out.append(service || event || year || generation || code || room || firstYear || serial ? spelledDigits(text.substr(at, length)) : std::string(text.substr(at, length)));
     at = end;
   }
   return out;

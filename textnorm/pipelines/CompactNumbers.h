@@ -143,9 +143,15 @@ struct DurationWords {
   // The words that make two parts after them minutes and seconds, a length ("时长12:34",
   // "再生時間3:45"), and those that make them hours and minutes ("所要時間1:30").
   std::vector<std::string_view> minuteCues = {}, hourCues = {};
+  // The words after hours, minutes and seconds and one blank that make them a time taken too
+  // (Hindi "1:45:30 लगा", "2:08:30 में").
+  std::vector<std::string_view> cuesAfter = {};
+  // The mark between the seconds and their decimal ("1:23,456" in German).
+  char decimalMark = '.';
 };
 
-// Hours, minutes and seconds parted by colons after a word of time taken are a duration, not a
+// Hours, minutes and seconds parted by colons after a word of time taken (or before one of
+// `cuesAfter`) are a duration, not a
 // clock time: written with the units ("用时2:15:30" -> 用时2小时15分30秒, "Zeit: 1:23:45" -> "Zeit:
 // 1 Stunde 23 Minuten und 45 Sekunden"), each part without its leading zero and a part of zero
 // left out ("1:00:05" -> 1小时5秒). Two parts after a word of a length are minutes and seconds

@@ -157,6 +157,28 @@ TEST(CompactNumbers, TimesTakenAfterTheirWordAreDurations) {
   for (const auto& [written, said] : spaced) EXPECT_EQ(withDurations(written, german), said) << written;
 }
 
+// A language whose decimal mark is the comma: a lap and the seconds after a cue take that mark
+// alone, nothing more of a number after them; a word after the time makes it one taken where it
+// is whole, after one blank.
+TEST(CompactNumbers, LapsWithACommaAndWordsOfTimeTakenAfterTheTime) {
+  const DurationWords german{{"lief"}, {" "}, {"Stunde", "Stunden"}, {"Minute", "Minuten"}, {"Sekunde", "Sekunden"}, " ", "und", true, true,
+                             {}, {}, {"lang", "लगा"}, ','};
+  const std::pair<const char*, const char*> forms[] = {
+      {"1:23,456", "1 Minute und 23,456 Sekunden"},   {"war 1:23,456.", "war 1 Minute und 23,456 Sekunden."},
+      {"0:10,49", "10,49 Sekunden"},                  {"1:00,5", "1 Minute und 0,5 Sekunden"},
+      {"59:59,9", "59 Minuten und 59,9 Sekunden"},    {"60:00,5", "60:00,5"},
+      {"1:23.456", "1:23.456"},                       {"1:23,4,5", "1:23,4,5"},
+      {"1:23,4.5", "1:23,4.5"},                       {"1:23,4:5", "1:23,4:5"},
+      {"1:23,", "1:23,"},                             {"1:23, 4", "1:23, 4"},
+      {"lief 2:15:30,5", "lief 2 Stunden 15 Minuten und 30,5 Sekunden"}, {"lief 2:15:30.5", "lief 2:15:30.5"},
+      {"2:08:30 lang", "2 Stunden 8 Minuten und 30 Sekunden lang"},     {"2:08:30 lang.", "2 Stunden 8 Minuten und 30 Sekunden lang."},
+      {"2:08:30 langsam", "2:08:30 langsam"},         {"2:08:30  lang", "2:08:30  lang"},
+      {"2:08:30lang", "2:08:30lang"},                 {"2:08:30 lang5", "2:08:30 lang5"},
+      {"1:45:30 लगा।", "1 Stunde 45 Minuten und 30 Sekunden लगा।"}, {"1:45:30 लगाया", "1:45:30 लगाया"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(withDurations(written, german), said) << written;
+}
+
 // 以 before the numbers with each mark and side length at its bounds and a word after a colon or a
 // result's verb after a dash (a score cue of the grammars too); the words
 // that end in 以, the words after that make a time, nothing or no ideograph after them (the first and
@@ -267,6 +289,32 @@ TEST(CompactNumbers, ChineseCodesServiceLinesAndModels) {
       {"+1234 (10) 8765", "+1234 (10) 8765"},   {"5+86 (10) 8765", "5+86 (10) 8765"}, {"+86 (12345) 8765", "+86 (12345) 8765"},
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(withSpelledDigits(written, chinese_spelled_digits()), said) << written;
+}
+
+// Numbers used as names, said digit by digit: a month and a day with a point before an event's or
+// a festival's name (each bound of the date and past it, a zero first, a festival of one character
+// or four before 节), three digits or more before an event, a service line of five from each head
+// before a word of its use; and each year of a list joined by range words or commas whose last
+// one takes 年. Japanese reads none of them so.
+TEST(CompactNumbers, NumbersThatNameAnEventAServiceOrAListOfYears) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"5.1劳动节放假", "五一劳动节放假"}, {"3.15晚会", "三一五晚会"}, {"7.1建党节", "七一建党节"}, {"10.1国庆节", "十一国庆节"},
+      {"12.31晚会", "一二三一晚会"},       {"2.29活动", "二二九活动"},   {"2.30活动", "2.30活动"},     {"13.1晚会", "13.1晚会"},
+      {"5.0晚会", "5.0晚会"},              {"05.1晚会", "05.1晚会"},     {"5.123晚会", "5.123晚会"},   {"1.5.1晚会", "1.5.1晚会"},
+      {"5.4运动", "五四运动"},             {"5.1假期", "五一假期"},      {"3.5折促销", "3.5折促销"},   {"共3.15元", "共3.15元"},
+      {"5.1小节", "5.1小节"},              {"5.1中国共产党节", "5.1中国共产党节"}, {"5.1青年节", "五一青年节"}, {"2.5吉字节", "2.5吉字节"}, {"100千字节", "100千字节"},
+      {"618大促", "六一八大促"},           {"618购物节", "六一八购物节"}, {"61大促", "61大促"},         {"618活动", "618活动"},
+      {"300多节课", "300多节课"},          {"618.5大促", "618.5大促"},
+      {"12306买票", "一二三零六买票"},     {"12306网站", "一二三零六网站"}, {"95588客服", "九五五八八客服"},
+      {"96888热线", "九六八八八热线"},     {"10086客服", "一零零八六客服"}, {"12580查询", "一二五八零查询"},
+      {"12000买票", "12000买票"},          {"1230买票", "1230买票"},     {"123066买票", "123066买票"}, {"12306人", "12306人"},
+      {"“95588”是", "“九五五八八”是"}, {"“12306”是", "“12306”是"},
+      {"2019、2020和2021年", "二零一九、二零二零和2021年"}, {"1990、2000至2010年间", "一九九零、二零零零至2010年间"},
+      {"2019至2021年", "二零一九至2021年"}, {"2019、2020、2021", "2019、2020、2021"}, {"2019、202和2021年", "2019、202和2021年"},
+      {"2019、2020个和2021年", "2019、2020个和2021年"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(withSpelledDigits(written, chinese_spelled_digits()), said) << written;
+  for (const char* written : {"5.1劳动节", "618大促", "12306買票"}) EXPECT_EQ(withSpelledDigits(written, japanese_spelled_digits()), written);
 }
 
 // Two parts after a word of a length are minutes and seconds, after a word of hours taken hours

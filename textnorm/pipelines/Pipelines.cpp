@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/BlankGroups.h"
+#include "textnorm/core/LeadingSign.h"
 #include "textnorm/core/ScoreCues.h"
 #include "textnorm/core/UnitRange.h"
 #include "textnorm/core/WrittenToSpoken.h"
@@ -10,6 +11,7 @@
 #include "textnorm/pipelines/DashedPair.h"
 #include "textnorm/pipelines/FrenchSecond.h"
 #include "textnorm/pipelines/MarkPair.h"
+#include "textnorm/pipelines/NumberCompound.h"
 #include "textnorm/pipelines/QuotedYear.h"
 #include "textnorm/pipelines/RomanNumeral.h"
 #include "textnorm/pipelines/SlashedDate.h"
@@ -123,23 +125,37 @@ bool italianTelephone(std::string_view digits) {
 }
 
 // The words of time taken before hours, minutes and seconds, which make them a duration
-// (`withDurations`: "Zeit: 1:23:45", "Tiempo: 1:23:45"), and the units they are said with.
-const DurationWords* europeanDurations(std::string_view code) {
+// (`withDurations`: "Zeit: 1:23:45", "Tiempo: 1:23:45"), and the units they are said with: a noun
+// of a time or a length, a verb of lasting, of taking or of running a race ("Corrió 2:08:30"),
+// and the preposition of the time a race took ("en 2:08:30", "in 2:08:30"), where a clock time
+// takes another ("a las 10:30"); Hindi names the time taken after it too ("1:45:30 लगा"). Minutes
+// and seconds with a decimal are a lap's time wherever they stand ("1:23,456").
+const DurationWords* durationWordsOf(std::string_view code) {
   // The longer first: a join is the first of them the text ends with.
   static const std::vector<std::string_view> kJoins{" : ", ": ", " ist ", " war ", " es ", " fue ", " est ", " était ", " è ", " "};
   static const DurationWords kGerman{{"Zeit", "zeit", "Dauer", "Laufzeit", "Spielzeit", "Fahrzeit", "Gesamtzeit", "Bestzeit", "Endzeit",
-                                      "Siegerzeit", "dauert", "dauerte", "brauchte", "benötigte", "läuft", "lief"},
-                                     kJoins, {"Stunde", "Stunden"}, {"Minute", "Minuten"}, {"Sekunde", "Sekunden"}, " ", "und", true};
-  static const DurationWords kSpanish{{"Tiempo", "tiempo", "Duración", "duración", "dura", "duró", "tardó", "tarda"},
-                                      kJoins, {"hora", "horas"}, {"minuto", "minutos"}, {"segundo", "segundos"}, " ", "y", true};
-  static const DurationWords kFrench{{"Temps", "temps", "Durée", "durée", "dure", "duré", "Chrono", "chrono"},
-                                     kJoins, {"heure", "heures"}, {"minute", "minutes"}, {"seconde", "secondes"}, " ", "et", true};
-  static const DurationWords kItalian{{"Tempo", "tempo", "Durata", "durata", "dura", "durò", "durato"},
-                                      kJoins, {"ora", "ore"}, {"minuto", "minuti"}, {"secondo", "secondi"}, " ", "e", true};
+                                      "Siegerzeit", "dauert", "dauerte", "brauchte", "benötigte", "läuft", "lief", "rannte", "in"},
+                                     kJoins, {"Stunde", "Stunden"}, {"Minute", "Minuten"}, {"Sekunde", "Sekunden"}, " ", "und", true, true,
+                                     {}, {}, {}, ','};
+  static const DurationWords kSpanish{{"Tiempo", "tiempo", "Duración", "duración", "dura", "duró", "tardó", "tarda", "Corrió", "corrió",
+                                       "corre", "Terminó", "terminó", "en"},
+                                      kJoins, {"hora", "horas"}, {"minuto", "minutos"}, {"segundo", "segundos"}, " ", "y", true, true,
+                                      {}, {}, {}, ','};
+  static const DurationWords kFrench{{"Temps", "temps", "Durée", "durée", "dure", "duré", "Chrono", "chrono", "couru", "court",
+                                      "terminé", "bouclé", "en"},
+                                     kJoins, {"heure", "heures"}, {"minute", "minutes"}, {"seconde", "secondes"}, " ", "et", true, true,
+                                     {}, {}, {}, ','};
+  static const DurationWords kItalian{{"Tempo", "tempo", "Durata", "durata", "dura", "durò", "durato", "corso", "corre", "corse",
+                                       "terminato", "chiuso", "in"},
+                                      kJoins, {"ora", "ore"}, {"minuto", "minuti"}, {"secondo", "secondi"}, " ", "e", true, true,
+                                      {}, {}, {}, ','};
+  static const DurationWords kHindi{{"समय", "अवधि", "टाइम"}, kJoins, {"घंटा", "घंटे"}, "मिनट", "सेकंड", " ", "", true, true,
+                                    {}, {}, {"लगा", "लगे", "लगी", "में"}};
   if (code == "de") return &kGerman;
   if (code == "es") return &kSpanish;
   if (code == "fr") return &kFrench;
   if (code == "it") return &kItalian;
+  if (code == "hi") return &kHindi;
   return nullptr;
 }
 
@@ -353,9 +369,10 @@ std::string normalize(GrammarSlots& grammars, std::string_view text) {
 
 namespace de {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
-  const std::string written =
-      with_read_dashed_pairs(with_joined_blank_groups(with_german_shorthand_written_out(with_day_first_dates(text, "de")), kPointGroups), "de");
-  std::string spoken = with_opened_year_joins(written, run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, written, " "));
+  const std::string written = with_number_compounds_apart(
+      with_read_dashed_pairs(with_joined_blank_groups(with_german_shorthand_written_out(with_day_first_dates(with_named_dotted_months(text), "de")), kPointGroups), "de"));
+  std::string spoken = with_number_compounds_joined(
+      with_opened_year_joins(written, run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, written, " ")));
   // A day and a month that end the sentence take its stop in ("Am 24.12."), as an abbreviation
   // that ends one does ("Es dauert 2 Std."): the stop is said again. A measure alone or in a phrase
   // ("2 Std.", "seit 1 Std.") keeps its abbreviation's dot to itself: a sentence opens with a
@@ -447,9 +464,11 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // A range with its unit on both sides says it once (Hindi says it on both), and the signs the
   // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
   // written as their words.
-  const std::string ranged = code == "hi" ? std::string(text) : with_unit_once_in_ranges(text);
+  // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
+  const std::string signsSaid = with_leading_signs_said(text, code);
+  const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
-  const DurationWords* durations = europeanDurations(code);
+  const DurationWords* durations = durationWordsOf(code);
   const std::string timed = durations != nullptr ? withDurations(signed_, *durations) : signed_;
   // A short year with its apostrophe, the hour one after an hour's article, a day and a month
   // with a slash where a day's article names it, roman numerals and the French "2de" are written as

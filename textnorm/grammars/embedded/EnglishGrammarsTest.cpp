@@ -613,6 +613,35 @@ TEST(EnglishGrammars, AColonIsATimeWhereAClockWritesItElseARatio) {
   }
 }
 
+// Seconds with a decimal make a time taken, never a clock or a ratio: a lap's minutes and seconds
+// (the minutes unsaid where they are zero) or hours, minutes and seconds; a time taken does not
+// say its seconds of zero. A ratio word keeps a ratio. Each form in each frame, through both roads.
+TEST(EnglishGrammars, DecimalSecondsMakeATimeTakenAndZeroSecondsAreUnsaid) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"1:23.456", "one minute twenty three point four five six seconds"},
+      {"0:10.49", "ten point four nine seconds"},
+      {"00:09.5", "nine point five seconds"},
+      {"3:43.13", "three minutes forty three point one three seconds"},
+      {"59:59.9", "fifty nine minutes fifty nine point nine seconds"},
+      {"2:15:30.5", "two hours fifteen minutes and thirty point five seconds"},
+      {"0:45:01.25", "zero hours forty five minutes and one point two five seconds"},
+      {"1:45:00", "one hour forty five minutes"},
+      {"3:00:00", "three hours"},
+      {"2:08:30", "two hours eight minutes and thirty seconds"},
+  };
+  const std::pair<const char*, const char*> frames[] = {
+      {"His best lap was ", "."}, {"Her time: ", "."}, {"The film runs ", "."}, {"She ran the race in ", " today."}, {"", ""},
+  };
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+    }
+  }
+  expectBothRoadsSay("The ratio was 1:25.5.", "The ratio was one to twenty five point five.");
+  expectBothRoadsSay("Mix it 1:1.5 with water.", "Mix it one to one point five with water.");
+  expectBothRoadsSay("The time was 1:60.5.", "The time was one to sixty point five.");
+}
+
 // A side of a ratio is a whole number, its thousands grouped by commas or not, or a decimal; a
 // decade may be written with an apostrophe before its s. Each form in each frame, through both
 // roads.
@@ -937,16 +966,27 @@ TEST(EnglishGrammars, ASlashAfterAWordOfBettingGivesTheOdds) {
 // grouped with commas; a clock's minutes before a count stay the clock's. Areas and volumes
 // written with a digit or a superscript are their square and cubic units.
 TEST(EnglishGrammars, AScaleGroupedWithBlanksAndTheUnitsOfAreas) {
-  const std::pair<const char*, const char*> forms[] = {
-      {"1:50 000", "one to fifty thousand"},     {"1:50,000", "one to fifty thousand"},
-      {"1:100 000", "one to one hundred thousand"}, {"1:1 000 000", "one to one million"},
-      {"100 m2", "one hundred square meters"},   {"100 m\xC2\xB2", "one hundred square meters"},
-      {"5 km\xC2\xB2", "five square kilometers"}, {"3 m\xC2\xB3", "three cubic meters"},
-      {"2 cm\xC2\xB2", "two square centimeters"}, {"90 km/h", "ninety kilometers per hour"},
-      {"1 m2", "one square meter"}};
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"the ", " map"}, {"The room is ", "."}, {"It is ", " in all"}};
-  for (const auto& [written, said] : forms) {
-    for (const auto& [before, after] : frames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+  struct Form {
+    const char *written, *said, *beforeNoun;  // alone; between a determiner and its noun
+  };
+  const Form forms[] = {
+      {"1:50 000", "one to fifty thousand", "one to fifty thousand"},
+      {"1:50,000", "one to fifty thousand", "one to fifty thousand"},
+      {"1:100 000", "one to one hundred thousand", "one to one hundred thousand"},
+      {"1:1 000 000", "one to one million", "one to one million"},
+      {"100 m2", "one hundred square meters", "one hundred square meter"},
+      {"100 m\xC2\xB2", "one hundred square meters", "one hundred square meter"},
+      {"5 km\xC2\xB2", "five square kilometers", "five square kilometer"},
+      {"3 m\xC2\xB3", "three cubic meters", "three cubic meter"},
+      {"2 cm\xC2\xB2", "two square centimeters", "two square centimeter"},
+      {"90 km/h", "ninety kilometers per hour", "ninety kilometer per hour"},
+      {"1 m2", "one square meter", "one square meter"}};
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"The room is ", "."}, {"It is ", " in all"}};
+  for (const auto& form : forms) {
+    for (const auto& [before, after] : frames) {
+      expectBothRoadsSay(std::string(before) + form.written + after, std::string(before) + form.said + after);
+    }
+    expectBothRoadsSay(std::string("the ") + form.written + " map", std::string("the ") + form.beforeNoun + " map");
   }
   expectBothRoadsSay("a 100 m2 map", "a one hundred square meter map");
   expectBothRoadsSay("at 10:30 100 people came", "at ten thirty one hundred people came");
@@ -961,7 +1001,7 @@ TEST(EnglishGrammars, HashesHeightsLitersHoursAndDecadesWithAWordBefore) {
       {"#", "hash"}, {"#tag", "hash tag"}, {"#AI", "hash AI"},
       {"5'11", "five feet eleven"}, {"6'2", "six feet two"}, {"5'0", "five feet zero"}, {"1'1", "one foot one"},
       {"5'11\"", "five feet eleven inches"},
-      {"1.5L", "one point five liters"}, {"2l", "two liters"}, {"1L", "one liter"}, {"5m", "five m"},
+      {"1.5L", "one point five liters"}, {"2l", "two liters"}, {"1L", "one liter"}, {"5m", "five meters"},
       {"5-6 pm", "five to six PM"}, {"11-12 am", "eleven to twelve AM"}, {"1-2pm", "one to two PM"},
       {"5\xE2\x80\x94" "6 pm", "five to six PM"}, {"13-14 pm", "thirteen-fourteen pm"}, {"05-6 pm", "zero five-six pm"},
       {".5 km", "zero point five kilometers"}, {"-.5 kg", "minus zero point five kilograms"},

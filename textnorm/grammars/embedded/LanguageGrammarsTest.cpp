@@ -40,6 +40,11 @@ TEST_P(CardinalTable, SaysEveryNumberAsTheTableDoes) {
     const std::string digits = line.substr(0, tab);
     const auto different = differences.find(code + " " + digits);
     const std::string words = different != differences.end() ? different->second : line.substr(tab + 1);
+    // Ten or eleven digits in one run, not led by a zero and not round, are said digit by digit
+    // in German, Spanish and French, before the grammars read them (pipelines' SpelledCodesTest).
+    const bool telephoneRun = (digits.size() == 10 || digits.size() == 11) && digits.compare(digits.size() - 3, 3, "000") != 0 &&
+                              (code == "de" || code == "es" || code == "fr");
+    if (telephoneRun) continue;
     ++rows;
     const std::string said = spoken(digits, code);
     if (said != words && ++wrong <= 10) ADD_FAILURE() << code << " " << digits << ": " << said << " (table: " << words << ")";
@@ -1866,7 +1871,6 @@ TEST(LanguageGrammars, HindiRangesAndRatiosBesideTheTimesOfTheirShape) {
       {"10:30", "दस बजकर तीस मिनट"},
       {"9:05", "नौ बजकर पाँच मिनट"},
       {"24:00", "चौबीस बजे"},
-      {"13:10:36", "तेरह बजकर दस मिनट छत्तीस सेकंड"},
       {"01-01-2024", "एक जनवरी दो हज़ार चौबीस"},
       {"98765-43210", "नौ आठ सात छह पाँच चार तीन दो एक शून्य"},
       {"022-1234567", "शून्य दो दो एक दो तीन चार पाँच छह सात"},
@@ -1879,6 +1883,10 @@ TEST(LanguageGrammars, HindiRangesAndRatiosBesideTheTimesOfTheirShape) {
       EXPECT_EQ(spoken(text, "hi"), std::string(before) + said + after) << text;
     }
   }
+  // Hours, minutes and seconds are a clock's but before a verb of taking, which makes them a time taken.
+  EXPECT_EQ(spoken("13:10:36", "hi"), "तेरह बजकर दस मिनट छत्तीस सेकंड");
+  EXPECT_EQ(spoken("कीमत 13:10:36 है।", "hi"), "कीमत तेरह बजकर दस मिनट छत्तीस सेकंड है।");
+  EXPECT_EQ(spoken("लगभग 13:10:36 लगे।", "hi"), "लगभग तेरह घंटे दस मिनट छत्तीस सेकंड लगे।");
 }
 
 // Hindi: a number before a currency's or a unit's name, as written, is that amount, whatever its
@@ -2373,7 +2381,7 @@ TEST(LanguageGrammars, TwentyFourIsAnHourOnlyOnTheHour) {
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
-// Hindi: a year after a year word or before the era's or an event's words is said in hundreds from
+// Hindi: a year after a year word or a month's name, or before the era's or an event's words, is said in hundreds from
 // 1100 to 1999, as in a date; elsewhere a number of four digits is a cardinal. Each word with each
 // year.
 TEST(LanguageGrammars, HindiYearWordsMakeTheNumberBesideThemAYear) {
@@ -2391,6 +2399,12 @@ TEST(LanguageGrammars, HindiYearWordsMakeTheNumberBesideThemAYear) {
     for (const std::string event : {"की क्रांति", "की लड़ाई", "का युद्ध", "के दशक", "में पैदा", "में जन्म", "में जन्मे", "में जन्मी", "में जन्मा",
                                     "में स्थापित", "में हुआ", "में हुई", "में हुए"}) {
       EXPECT_EQ(spoken("वह " + std::string(written) + " " + event + " था।", "hi"), "वह " + std::string(said) + " " + event + " था।") << written << " " << event;
+    }
+  }
+  // A month's name before the number names the month of that year.
+  for (const auto& [written, said] : years) {
+    for (const std::string month : {"जनवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त", "सितंबर", "अक्टूबर", "नवंबर", "दिसंबर"}) {
+      EXPECT_EQ(spoken(month + " " + written + " में।", "hi"), month + " " + said + " में।") << month << " " << written;
     }
   }
   EXPECT_EQ(spoken("कुल 1857 लोग", "hi"), "कुल एक हज़ार आठ सौ सत्तावन लोग");
@@ -2680,9 +2694,10 @@ TEST(LanguageGrammars, WhatStandsBesideADigitRunTellsATelephoneNumberFromAQuanti
   EXPECT_EQ(spoken("打120元", "zh"), "打一百二十元");
 }
 
-// A German number of four digits after a year cue, or before the participle of an event, is a
-// year: said in hundreds from 1100 to 1999, as a cardinal outside them. After "seit", "bis",
-// "von", "ab", "zwischen" and the finite past of an event verb ("erschien", "starb") it is one where a mark or a word that is
+// A German number of four digits after a year cue or a month's name, or before the participle of
+// an event, is a year: said in hundreds from 1100 to 1999, as a cardinal outside them. After
+// "seit", "bis", "von", "ab", "zwischen", "um", "Anfang", "Mitte", "Ende" and the finite past of
+// an event verb ("erschien", "starb") it is one where a mark or a word that is
 // no noun and no joining word follows; before a noun, a
 // unit or a joined count, and after any other word, it is a cardinal.
 TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
@@ -2707,13 +2722,20 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
       {"", " fiel die Mauer."}, {"", " kam er."}, {"Und ", " begann es."}, {"", " endete der Krieg."}, {"", " war er hier."},
       {"", " wurde er Kanzler."}, {"", " gab es Streit."}, {"", " zerfiel das Reich."}, {"", " trat er ab."},
       // an event's participle opening the phrase
-      {"Geboren ", " in Berlin."}, {"Gegründet ", " von ihm."}, {"Übernommen ", "."}};
+      {"Geboren ", " in Berlin."}, {"Gegründet ", " von ihm."}, {"Übernommen ", "."},
+      // each month's name
+      {"Im Januar ", "."}, {"Im Jänner ", "."}, {"Im Februar ", " kam er."}, {"Seit März ", "."}, {"Im April ", " kam er."},
+      {"Mai ", ""}, {"Im Juni ", ", sagte er."}, {"Juli ", " war heiß."}, {"Im August ", " kam er."}, {"September ", "."},
+      {"Im Oktober ", " fiel sie."}, {"Im November ", "."}, {"Dezember ", ""},
+      // the time of a year, where no noun follows
+      {"Um ", " änderte es sich."}, {"um ", "."}, {"Anfang ", " zogen wir um."}, {"Mitte ", " kam er."}, {"Ende ", ", sagte er."}};
   const std::vector<std::pair<const char*, const char*>> others{
       {"Es waren ", " Leute."}, {"Im Jahr die ", " Leute."}, {"Seit ", " Jahren lebt er hier."},
       {"Bis ", " Euro."}, {"Bis ", " oder mehr kamen."}, {"seit ", " und mehr"}, {"Es wurden ", " Häuser gebaut."},
       {"Er hat ", " gesehen."}, {"Er verkaufte ", " Autos."}, {"Es erschien ", " Mal."}, {"Es geschah ", " Mal."}, {"Es fiel ", " Euro."},
       {"Von ", " Teilnehmern kamen viele."}, {"Ab ", " Euro."}, {"zwischen ", " Menschen"}, {"Er kam mit ", "."},
-      {"", " fielen."}, {"", " kamen."}, {"", " waren es."}, {"", " fallen."}, {"Es kamen ", " Menschen."}, {"Er lebte ", " Tage."}};
+      {"", " fielen."}, {"", " kamen."}, {"", " waren es."}, {"", " fallen."}, {"Es kamen ", " Menschen."}, {"Er lebte ", " Tage."},
+      {"Es stieg um ", " Euro."}, {"um ", " Menschen"}, {"Anfang ", " Seiten"}, {"Ende ", " oder mehr"}, {"Mitte ", " Punkte."}};
   const std::vector<std::tuple<const char*, const char*, const char*>> numbers{
       {"1099", "eintausendneunundneunzig", "eintausendneunundneunzig"},
       {"1100", "elfhundert", "eintausendeinhundert"},
@@ -2835,6 +2857,34 @@ void expectFramed(const std::vector<FramedForms>& languages) {
   }
 }
 
+// A sign of comparison or of an approximate number, and a plus sign, glued before a number are
+// said as the language's words before the number it reads; a plus sign before a telephone number
+// stays the line's, as a sign glued after a letter does.
+TEST(LanguageGrammars, ASignGluedBeforeANumberIsSaid) {
+  expectFramed({
+      {"de", {{"", ""}, {"Es sind ", " heute."}},
+       {{"~50 Leute", "etwa fünfzig Leute"}, {"\u22483 km", "etwa drei Kilometer"}, {">100 Nutzer", "mehr als einhundert Nutzer"},
+        {"<5 Minuten", "weniger als fünf Minuten"}, {"\u226518 Jahre", "mindestens achtzehn Jahre"}, {"\u22642 Tage", "höchstens zwei Tage"},
+        {"+5 Grad", "plus fünf Grad"}, {"x>5", "x>5"}}},
+      {"fr", {{"", ""}, {"Il fait ", " ici."}},
+       {{"~50 personnes", "environ cinquante personnes"}, {">100", "plus de cent"}, {"<5", "moins de cinq"},
+        {"\u226518", "au moins dix-huit"}, {"\u22642", "au plus deux"}, {"+5 \u00B0C", "plus cinq degrés Celsius"}, {"x>5", "x>5"}}},
+      {"es", {{"", ""}, {"Hace ", " hoy."}},
+       {{"~50", "aproximadamente cincuenta"}, {">100", "más de cien"}, {"<5", "menos de cinco"}, {"\u226518", "al menos dieciocho"},
+        {"\u22642", "como máximo dos"}, {"+5 grados", "más cinco grados"}}},
+      {"it", {{"", ""}, {"Ci sono ", " oggi."}},
+       {{"~50 persone", "circa cinquanta persone"}, {">100", "più di cento"}, {"<5", "meno di cinque"}, {"\u226518", "almeno diciotto"},
+        {"\u22642", "al massimo due"}, {"+5 gradi", "più cinque gradi"}}},
+      {"hi", {{"", ""}}, {{"~50 लोग", "लगभग पचास लोग"}, {"\u22483", "लगभग तीन"}}},
+  });
+  expectFramed({
+      {"de", {{"", ""}}, {{"+49 30 123456", "plus vier neun drei null eins zwei drei vier fünf sechs"}}},
+      {"fr", {{"", ""}}, {{"+49 30 123456", "plus quarante-neuf trente un deux trois quatre cinq six"}}},
+      {"es", {{"", ""}}, {{"+49 30 123456", "más cuatro nueve tres cero uno dos tres cuatro cinco seis"}}},
+      {"it", {{"", ""}}, {{"+49 30 123456", "più quattro nove tre zero uno due tre quattro cinque sei"}}},
+  });
+}
+
 // Chinese and Japanese pairs and runs that are no count or range, in neutral frames: a minus in a
 // sum, a sign of comparison or of an approximate number before a number, a score that does not go up, a year-month, a sign before a range or a clock, an angle, a
 // decimal after 第, a rating, a line of a telephone's shape that goes down; beside them the real
@@ -2909,7 +2959,10 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"06 / 1234567", "null sechs eins zwei drei vier fünf sechs sieben"},
         {"06.12.34.56.78", "null sechs eins zwei drei vier fünf sechs sieben acht"},
         {"0180 5 123456", "null eins acht null fünf eins zwei drei vier fünf sechs"},
-        {"0900 1 234567", "null neun null null eins zwei drei vier fünf sechs sieben"}}},
+        {"0900 1 234567", "null neun null null eins zwei drei vier fünf sechs sieben"},
+        // ten or eleven digits in one run without their zero: no count of billions
+        {"3331234567", "drei drei drei eins zwei drei vier fünf sechs sieben"},
+        {"13912345678", "eins drei neun eins zwei drei vier fünf sechs sieben acht"}}},
       // After a word of calling every run of digits is said digit by digit: these only without one.
       {"de", {{"Ruf ", " an."}, {"", " ist die Nummer."}, {"Ruf mich unter ", " an."}},
        {// Six digits, a plus with nine digits unparted or sixteen, a plus zero, a short number
@@ -2920,7 +2973,6 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"+0 30", "+0 dreißig"},
         {"06-12345", "06-12345"},
         {"05/06", "05/06"},
-        {"3331234567", "drei Milliarden dreihunderteinunddreißig Millionen zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig"},
         {"2026", "zweitausendsechsundzwanzig"},
         // brackets around no area code: no telephone number
         {"(30) 1234567", "(30) eine Million zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig"}}},
@@ -2941,7 +2993,7 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         // of three after the first parted by blanks are one number's thousands).
         {"512 345 678", "quinientos doce millones trescientos cuarenta y cinco mil seiscientos setenta y ocho"},
         {"61234567", "sesenta y un millones doscientos treinta y cuatro mil quinientos sesenta y siete"},
-        {"6123456789", "seis mil ciento veintitrés millones cuatrocientos cincuenta y seis mil setecientos ochenta y nueve"},
+        {"6123456789", "seis uno dos tres cuatro cinco seis siete ocho nueve"},
         {"61 2345678", "sesenta y uno dos millones trescientos cuarenta y cinco mil seiscientos setenta y ocho"},
         {"612 3 45678", "seiscientos doce tres cuarenta y cinco mil seiscientos setenta y ocho"},
         // a fixed line's groups from another start, or with a group too few
@@ -3084,6 +3136,7 @@ TEST(LanguageGrammars, BlankPartedThousandsBeforeWhatTheyCountAreOneNumber) {
       {"es", "Hay 612 345 678.", "Hay seis uno dos tres cuatro cinco seis siete ocho."},
       {"es", "Es el 612 345 678 mañana.", "Es el seis uno dos tres cuatro cinco seis siete ocho mañana."},
       {"it", "Chiama il 892 892 domani.", "Chiama il otto nove due otto nove due domani."},
+      {"it", "Chiama il 803 803 domani.", "Chiama il otto zero tre otto zero tre domani."},
   };
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
@@ -3958,6 +4011,55 @@ TEST(LanguageGrammars, HoursMinutesAndSecondsAfterAWordOfTimeTakenAreADuration) 
       {"it", {{"", ""}, {"Oggi ", "."}},
        {{"Tempo: 1:23:45", "Tempo: un'ora ventitré minuti e quarantacinque secondi"},
         {"alle 1:23:45", "alle una e ventitré e quarantacinque secondi"}}},
+  });
+}
+
+// Minutes and seconds with the language's decimal are a lap's time wherever they stand, and hours,
+// minutes and seconds after a verb of running or the preposition of the time a race took (or, in
+// Hindi, before a verb of taking or its postposition) are a time taken; a clock after a clock's
+// word keeps its reading, and a decimal with the other mark or a part past its bounds stays.
+TEST(LanguageGrammars, LapsAndRaceTimesAreTimesTaken) {
+  expectFramed({
+      {"de", {{"", ""}, {"Heute ", "."}},
+       {{"Rundenzeit war 1:23,456", "Rundenzeit war eine Minute und dreiundzwanzig Komma vier fünf sechs Sekunden"},
+        {"lief 100 m in 0:10,49", "lief einhundert Meter in zehn Komma vier neun Sekunden"},
+        {"Er lief den Marathon in 2:08:30", "Er lief den Marathon in zwei Stunden acht Minuten und dreißig Sekunden"},
+        {"Er rannte 2:08:00", "Er rannte zwei Stunden und acht Minuten"},
+        {"Zeit: 2:15:30,5", "Zeit: zwei Stunden fünfzehn Minuten und dreißig Komma fünf Sekunden"},
+        {"um 10:30:15", "um zehn Uhr dreißig und fünfzehn Sekunden"}, {"Runde 1:60,5", "Runde 1:60,5"}}},
+      {"es", {{"", ""}, {"Hoy ", "."}},
+       {{"Corrió en 2:08:30", "Corrió en dos horas ocho minutos y treinta segundos"},
+        {"corrió la maratón en 2:08:30", "corrió la maratón en dos horas ocho minutos y treinta segundos"},
+        {"terminó 2:08:30", "terminó dos horas ocho minutos y treinta segundos"},
+        {"su vuelta fue 1:23,456", "su vuelta fue un minuto y veintitrés coma cuatrocientos cincuenta y seis segundos"},
+        {"a las 10:30:15", "a las diez y treinta y quince segundos"}}},
+      {"fr", {{"", ""}, {"Hier ", "."}},
+       {{"Il a couru en 2:08:30", "Il a couru en deux heures huit minutes et trente secondes"},
+        {"il a bouclé le marathon en 2:08:30", "il a bouclé le marathon en deux heures huit minutes et trente secondes"},
+        {"son tour était 1:23,456", "son tour était une minute et vingt-trois virgule quatre cent cinquante-six secondes"}}},
+      {"it", {{"", ""}, {"Oggi ", "."}},
+       {{"Ha corso in 2:08:30", "Ha corso in due ore otto minuti e trenta secondi"},
+        {"ha chiuso la maratona in 2:08:30", "ha chiuso la maratona in due ore otto minuti e trenta secondi"},
+        {"il giro è 1:23,456", "il giro è un minuto e ventitré virgola quattro cinque sei secondi"},
+        {"alle 1:23:45", "alle una e ventitré e quarantacinque secondi"}}},
+      {"hi", {{"", ""}, {"आज ", "।"}},
+       {{"समय 1:45:30 लगा", "समय एक घंटा पैंतालीस मिनट तीस सेकंड लगा"},
+        {"दौड़ 2:08:30 में पूरी की", "दौड़ दो घंटे आठ मिनट तीस सेकंड में पूरी की"},
+        {"पूरे 1:45:30 लगे", "पूरे एक घंटा पैंतालीस मिनट तीस सेकंड लगे"}}},
+  });
+}
+
+// Chinese numbers used as names are said digit by digit: a dotted month and day before a festival
+// or an event, a number before an event, a service line before a word of its use, and each year
+// of a list whose last takes 年; beside them a decimal, a count and a price keep their readings.
+TEST(LanguageGrammars, ChineseNumbersThatNameAnEventAServiceOrAListOfYears) {
+  expectFramed({
+      {"zh", {{"", ""}, {"他说", "。"}},
+       {{"5.1劳动节放假", "五一劳动节放假"}, {"3.15晚会", "三一五晚会"}, {"7.1建党节", "七一建党节"}, {"10.1国庆节", "十一国庆节"},
+        {"618大促", "六一八大促"}, {"12306买票", "一二三零六买票"}, {"10086客服", "一零零八六客服"},
+        {"2019、2020和2021年", "二零一九、二零二零和二零二一年"}, {"1990、2000至2010年间", "一九九零、二零零零至二零一零年间"},
+        {"3.5折促销", "三点五折促销"}, {"共3.15元", "共三点一五元"}, {"花了12000买票", "花了一万二千买票"},
+        {"300多节课", "三百多节课"}, {"2019、2020、2021", "二千零一十九、二千零二十、二千零二十一"}}},
   });
 }
 

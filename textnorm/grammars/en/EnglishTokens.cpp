@@ -375,20 +375,36 @@ Fst time(bool joined) {
 }
 
 // A clock with seconds ("23:59:59"): hours 0 to 23, minutes and seconds of two digits, said as
-// the hand-written time grammar says it ("twenty three hours fifty nine minutes and fifty nine
-// seconds").
+// the hand-written time grammar says a time taken ("twenty three hours fifty nine minutes and fifty
+// nine seconds"), seconds of zero unsaid ("1:45:00", and minutes of zero before them, "2:00:00";
+// "0:00:00" is "zero seconds").
+// Seconds with a decimal make a time taken of hours, minutes and seconds ("2:15:30.5") or of a
+// lap's minutes and seconds, the minutes unsaid where they are zero ("1:23.456", "0:10.49").
 Fst clockWithSeconds() {
-  Pairs hours, minutes, seconds;
+  Pairs hours, minutes, laterMinutes, laterSeconds, bareSeconds, lapMinutes;
   for (unsigned h = 0; h < 24; ++h) {
     hours.emplace_back(std::to_string(h), words::time::length_words(h, "hour"));
     if (h < 10) hours.emplace_back(padded(h, 2), words::time::length_words(h, "hour"));
   }
+  const Pairs laterHours(hours.begin() + 2, hours.end());  // past "0" and "00"
   for (unsigned m = 0; m < 60; ++m) {
     minutes.emplace_back(padded(m, 2), words::time::length_words(m, "minute"));
-    seconds.emplace_back(padded(m, 2), words::time::length_words(m, "second"));
+    bareSeconds.emplace_back(padded(m, 2), plainWords(m));
+    if (m == 0) continue;
+    laterMinutes.emplace_back(padded(m, 2), words::time::length_words(m, "minute"));
+    laterSeconds.emplace_back(padded(m, 2), words::time::length_words(m, "second"));
+    lapMinutes.emplace_back(std::to_string(m), words::time::length_words(m, "minute") + " ");
+    if (m < 10) lapMinutes.emplace_back(padded(m, 2), words::time::length_words(m, "minute") + " ");
   }
-  return chain({insert("tokens { name: \""), mapOf(hours), cross(":", " "), mapOf(minutes), cross(":", " and "),
-                mapOf(seconds), insert("\" } ")});
+  const Fst decimalSeconds = chain({mapOf(bareSeconds), cross(".", " point "), spelledDigits(), insert(" seconds")});
+  const Fst hoursAndMinutes = chain({mapOf(hours), cross(":", " "), mapOf(minutes)});
+  const Fst taken = unite({chain({hoursAndMinutes, cross(":", " and "), mapOf(laterSeconds)}),
+                           chain({mapOf(hours), cross(":", " "), mapOf(laterMinutes), remove(":00")}),
+                           chain({mapOf(laterHours), remove(":00:00")}),
+                           cross(unite({bytes("0:00:00"), bytes("00:00:00")}), bytes(words::time::duration_words(0, 0, 0))),
+                           chain({hoursAndMinutes, cross(":", " and "), decimalSeconds}),
+                           chain({unite({mapOf(lapMinutes), remove(unite({bytes("0"), bytes("00")}))}), remove(":"), decimalSeconds})});
+  return chain({insert("tokens { name: \""), taken, insert("\" } ")});
 }
 
 // Numbers joined by ":" ("3:2", "16:9", "1:2:3", "1:25,000", "1:1.5"), "to" said between them, as

@@ -297,7 +297,7 @@ TEST_F(GermanChain, ARunOfNumberWordsIsAListOfNumbers) {
       {"zwölf vierunddreißig", "1234"},
       {"bis zwanzig dreißig", "bis 2030"},
       {"dreißig zwanzig leute", "3020 leute"},
-      {"zimmer zwanzig eins", "zimmer 20 eins"},  // no year 2001
+      {"zimmer zwanzig eins", "zimmer 201"},  // a room's number, said as a code's: no year 2001
       {"zwanzig fünfundzwanzig Kinder", "20, 25 Kinder"},
       {"gib mir zehn fünfzehn minuten", "gib mir 10, 15 min"},
       {"zwanzig einundzwanzig Kinder", "2021 Kinder"},             // no estimate's step
@@ -395,8 +395,10 @@ TEST_F(GermanChain, SentencesIgnoreTheEnglishOptions) {
 }
 
 // The written-to-spoken grammars' words for n read back as n.
-std::optional<std::string> spokenOf(std::uint64_t n) {
-  char* spoken = nemo_tn_fst(std::to_string(n).c_str(), "de");
+std::optional<std::string> spokenOf(std::uint64_t n, std::string_view groupMark = "") {
+  std::string digits = std::to_string(n);
+  for (std::size_t at = digits.size(); !groupMark.empty() && at > 3; at -= 3) digits.insert(at - 3, groupMark);
+  char* spoken = nemo_tn_fst(digits.c_str(), "de");
   if (!spoken) return std::nullopt;
   std::string text(spoken);
   nemo_free_string(spoken);
@@ -404,7 +406,10 @@ std::optional<std::string> spokenOf(std::uint64_t n) {
 }
 
 void expectRoundTrip(std::uint64_t n) {
-  const auto spoken = spokenOf(n);
+  // Ten or eleven digits in one run but a round number are a telephone number's, said digit by
+  // digit: that run is read back with its group marks.
+  const bool telephoneRun = n >= 1000000000 && n <= 99999999999 && n % 1000 != 0;
+  const auto spoken = telephoneRun ? spokenOf(n, ".") : spokenOf(n);
   ASSERT_TRUE(spoken) << n;
   const std::string lowered = itn::de::lowered_trimmed(*spoken);
   const auto value = itn::de::cardinal::words_to_number(lowered);

@@ -457,6 +457,24 @@ TEST(ClassGrammars, Time) {
   check(time::parse, {{"9:5", "-"}, {"9:5 pm", "nine oh five PM"}, {"9:5 EST", "nine oh five EST"}, {"9:005", "-"},
                       {"1:2:03", "-"}, {"1:02:3", "-"}, {"1:2:3 am", "one hour two minutes and three seconds AM"},
                       {"10:0", "-"}, {"10:0 pm", "ten PM"}, {"9: 05", "nine oh five"}});
+  // Seconds with a decimal are a time taken: a lap's minutes (none said where they are zero) or
+  // hours, minutes and seconds; each part at its limit and past it, and no half of the day then.
+  check(time::parse, {{"1:23.456", "one minute twenty three point four five six seconds"},
+                      {"0:10.49", "ten point four nine seconds"}, {"00:10.49", "ten point four nine seconds"},
+                      {"01:05.5", "one minute five point five seconds"}, {"2:00.0", "two minutes zero point zero seconds"},
+                      {"59:59.9", "fifty nine minutes fifty nine point nine seconds"}, {"60:00.5", "-"}, {"1:60.5", "-"},
+                      {"123:05.5", "-"}, {"1:5.5", "-"}, {"1:055.5", "-"}, {"1:23.", "-"}, {"1:23.4a", "-"}, {"1:23.4.5", "-"},
+                      {"1:23.456 pm", "-"}, {"1:23.456 EST", "-"},
+                      {"2:15:30.5", "two hours fifteen minutes and thirty point five seconds"},
+                      {"23:59:59.99", "twenty three hours fifty nine minutes and fifty nine point nine nine seconds"},
+                      {"0:00:01.5", "zero hours zero minutes and one point five seconds"},
+                      {"24:00:00.5", "-"}, {"1:60:00.5", "-"}, {"1:00:60.5", "-"}, {"2:5:30.5", "-"}, {"2:15:3.5", "-"},
+                      {"123:15:30.5", "-"}});
+  // Seconds of zero at the end are not said, nor minutes of zero before them; zeros before a
+  // count that is said are.
+  check(time::parse, {{"1:45:00", "one hour forty five minutes"}, {"1:01:00", "one hour one minute"},
+                      {"2:00:00", "two hours"}, {"0:00:00", "zero seconds"}, {"00:00:00", "zero seconds"}, {"1:00:00 pm", "one hour PM"},
+                      {"1:00:05", "one hour zero minutes and five seconds"}, {"1:00:01", "one hour zero minutes and one second"}});
 }
 
 // Every area and volume word after two sides, spelled out.
