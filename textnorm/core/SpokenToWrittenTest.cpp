@@ -1331,6 +1331,13 @@ TEST(SpokenPriceInASentence, OtherNumbersAfterAVerbOfCostingAreNoShortPrice) {
       {"fr", "il fait vingt trente degrés", "il fait 20, 30 °"},
       {"fr", "ça fait vingt ans", "ça fait 20 ans"},
   });
+  // A short price ends at the span's limit: hundredths said past it are none of it.
+  for (const auto& [span, written] : {std::pair<std::size_t, const char*>{2, "das kostet drei null fünf"},
+                                      {3, "das kostet 3,05"}}) {
+    EXPECT_EQ(normalize_sentence_with_max_span_lang("das kostet drei null fünf", "de", span), written) << span;
+  }
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("das kostet drei zwanzig", "de", 1), "das kostet drei zwanzig");
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("das kostet drei zwanzig", "de", 2), "das kostet 3,20");
 }
 
 // A name and a file extension said with a dot between them name a file, every extension of the
