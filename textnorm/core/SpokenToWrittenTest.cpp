@@ -543,6 +543,36 @@ TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
                 {"tres kilos y cincuenta céntimos", "3 kg y €0,50"}});
 }
 
+// Counts joined by a list's or a range's word before one noun are written alike, with digits
+// where the last one is, each joiner of each language in every frame, with an article before both
+// counts too; counts that both stay words, a joiner inside one number and an article's "ein" or
+// "un" keep their words.
+TEST(DictatedSentence, CountsJoinedBeforeOneNounAreWrittenAlike) {
+  expectFramed("de", {{"", ""}, {"zwischen ", ""}, {"es waren ", " da"}},
+               {{"drei und zwölf kindern", "3 und 12 kindern"},
+                {"sechs bis zwölf jahren", "6 bis 12 jahren"},
+                {"drei oder zwölf kinder", "3 oder 12 kinder"},
+                {"drei oder vier kinder", "drei oder vier kinder"},
+                {"ein oder zwölf kinder", "ein oder 12 kinder"}});
+  expectFramed("fr", {{"", ""}, {"entre ", ""}, {"il y avait ", " ici"}},
+               {{"trois et douze enfants", "3 et 12 enfants"},
+                {"six à douze ans", "6 à 12 ans"},
+                {"trois ou douze enfants", "3 ou 12 enfants"},
+                {"trois ou quatre enfants", "trois ou quatre enfants"},
+                {"vingt et un enfants", "21 enfants"},
+                {"un ou douze enfants", "un ou 12 enfants"}});
+  expectFramed("es", {{"", ""}, {"entre ", ""}, {"había ", " aquí"}},
+               {{"tres y doce niños", "3 y 12 niños"},
+                {"seis a doce años", "6 a 12 años"},
+                {"tres o doce niños", "3 o 12 niños"},
+                {"tres o cuatro niños", "tres o cuatro niños"}});
+  expectSentences({{"es", "entre el cinco y el diez por ciento", "entre el 5 y el 10 %"},
+                   {"es", "entre el tres y el doce por ciento", "entre el 3 y el 12 %"},
+                   {"de", "zwischen der drei und der zwölf", "zwischen der 3 und der 12"},
+                   {"es", "de las ocho a las treinta de la tarde", "de las ocho a las 30 de la tarde"},
+                   {"de", "ich habe drei und du hast zwölf", "ich habe drei und du hast 12"}});
+}
+
 // The sides of a dimension before one unit are written alike, each with digits, as counts joined
 // before one unit are, in every frame and language; without a unit they stay as said.
 TEST(DictatedSentence, TheSidesOfADimensionBeforeOneUnitAreWrittenAlike) {
@@ -3799,7 +3829,7 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
   // An hour joined before a clock said with "uhr" shares it.
   expectFramed("de", {{"wir haben ", " geöffnet"}, {"von ", ""}},
                {{"acht bis zwölf uhr", "8 bis 12 Uhr"}, {"acht bis neun uhr", "8 bis 9 Uhr"},
-                {"zehn bis zwölf uhr", "10 bis 12 Uhr"}, {"zwölf uhr", "12 Uhr"}, {"acht bis zwölf", "acht bis 12"}});
+                {"zehn bis zwölf uhr", "10 bis 12 Uhr"}, {"zwölf uhr", "12 Uhr"}, {"acht bis zwölf", "8 bis 12"}});
   expectSentences({{"de", "zwischen neun und zehn uhr", "zwischen 9 und 10 Uhr"}});
   // So are the counts of one Spanish or French proportion, and two Spanish hours.
   expectFramed("es", {{"", ""}, {"lo dicen ", " médicos"}},
