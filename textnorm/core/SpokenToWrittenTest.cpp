@@ -1346,6 +1346,7 @@ TEST(SpokenPriceInASentence, OtherNumbersAfterAVerbOfCostingAreNoShortPrice) {
       {"de", "das kostet zehn fünfundzwanzig euro", "das kostet €10,25"},
       {"de", "das kostet zwölf zwanzig euro", "das kostet €12,20"},
       {"de", "das kostet zehn elf euro", "das kostet €10,11"},
+      {"de", "das kostet neun zehn euro", "das kostet neun zehn euro"},
       {"es", "cuesta diez veinte euros", "cuesta €10, €20"},
       {"es", "cuesta doce veinte euros", "cuesta €12,20"},
       {"es", "cuesta diecinueve noventa y nueve euros", "cuesta €19,99"},
