@@ -23,7 +23,8 @@ TEST(FrenchEntries, SentencesIgnoreTheEnglishOptions) {
   EXPECT_EQ(taken(nemo_normalize_sentence_lang_with_options("vingt et un", "fr", 0, 1, 0, 0)), "21");
 }
 
-// The spoken number the French grammars give for n reads back as n. Zero is no number to the
+// The spoken number the French grammars give for n reads back as n (a run said digit by digit
+// aside). Zero is no number to the
 // reader (a total of zero gives nothing), so it is checked as the word the grammars say.
 TEST(FrenchEntries, ReaderRoundTripsTheGrammarsCardinals) {
   std::vector<std::int64_t> values;
@@ -34,6 +35,9 @@ TEST(FrenchEntries, ReaderRoundTripsTheGrammarsCardinals) {
   for (int i = 0; i < 200; ++i) values.push_back(below(random));
   int failures = 0;
   for (const auto n : values) {
+    // Ten or eleven digits in one run but a round number are a telephone number's, said digit by
+    // digit.
+    if (n >= 1000000000 && n <= 99999999999 && n % 1000 != 0) continue;
     const std::string spoken = taken(nemo_tn_fst(std::to_string(n).c_str(), "fr"));
     const auto read = textnorm::itn::fr::cardinal::words_to_number(spoken);
     if (read && *read == n) continue;

@@ -10,6 +10,7 @@
 #include "textnorm/tn/en/Cardinal.h"
 #include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/Decimal.h"
+#include "textnorm/tn/en/Electronic.h"
 #include "textnorm/tn/en/Fraction.h"
 #include "textnorm/tn/en/Measure.h"
 #include "textnorm/tn/en/Money.h"
@@ -838,6 +839,8 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   const std::string text = join_span(tokens, start, end);
   if (tn::en::allDigits(text) && digitByDigitCue(tokens, start)) return tn::en::spell_digits(text);
   if (auto code = dashedCodeOf(tokens, start, text)) return code;
+  // An address with a port or a path, which the grammars read as numbers and marks.
+  if (auto address = tn::en::electronic::speak_host_with_port(text)) return address;
   if (auto two = yearThenCount(tokens, start, end)) return two;
   if (auto one = singularBeforeItsNoun(tokens, start, end)) return one;
   if (auto glued = gluedUnitReading(tokens, start, end, text)) return glued;
@@ -1064,6 +1067,15 @@ bool telephone_cue_after(const std::vector<Pretoken>& tokens, std::size_t end) {
 }
 
 bool may_hold_cue(std::string_view text) {
+  // An address with a port or a path ("10.0.0.5:22", "localhost:3000"), word by word.
+  for (std::size_t begin = 0; begin < text.size();) {
+    const std::size_t blank = std::min(text.find(' ', begin), text.size());
+    std::string_view word = text.substr(begin, blank - begin);
+    while (!word.empty() && std::string_view(".,;!?)]\"'").find(word.back()) != std::string_view::npos) word.remove_suffix(1);
+    while (!word.empty() && std::string_view("([\"'").find(word.front()) != std::string_view::npos) word.remove_prefix(1);
+    if (word.find_first_of(":/") != std::string_view::npos && tn::en::electronic::speak_host_with_port(word)) return true;
+    begin = blank + 1;
+  }
   // An amount or a measure before a word, which may make it an adjective ("a $5 fee", "The 5 km
   // run", "$20 bills"): a digit with a word of letters after it.
   const std::size_t firstDigit = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), isDigit) - text.begin());

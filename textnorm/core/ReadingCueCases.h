@@ -1062,6 +1062,29 @@ inline SpokenCases digit_by_digit_cases() {
   return cases;
 }
 
+// An IP address with a port, a path or a prefix, and a domain or "localhost" with a port, said in
+// each frame on both roads; a bare one keeps its reading.
+inline SpokenCases host_with_port_cases() {
+  const std::pair<std::string, std::string> forms[] = {
+      {"10.0.0.5:22", "one zero dot zero dot zero dot five colon twenty two"},
+      {"192.168.1.1/admin", "one nine two dot one six eight dot one dot one slash admin"},
+      {"10.0.0.0/24", "one zero dot zero dot zero dot zero slash twenty four"},
+      {"192.168.0.1:8080", "one nine two dot one six eight dot zero dot one colon eight thousand eighty"},
+      {"example.com:8080", "example dot com colon eight thousand eighty"},
+      {"localhost:3000", "localhost colon three thousand"},
+      {"localhost:3000/api", "localhost colon three thousand slash api"}};
+  const std::pair<std::string, std::string> frames[] = {
+      {"Connect to ", "."}, {"Visit ", " today."}, {"Open ", " in Chrome."}, {"The server is at ", "."}, {"(", ")"}, {"", ""}};
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) cases.emplace_back(before + written + after, before + said + after);
+  }
+  cases.insert(cases.end(), {{"Set DNS to 8.8.8.8 now.", "Set DNS to eight dot eight dot eight dot eight now."},
+                             {"Use localhost today.", "Use localhost today."},
+                             {"It is 10:30 now.", "It is ten thirty now."}});
+  return cases;
+}
+
 // A number glued to a unit of one letter ("m", "s", "h", "t", "g") or to "bn" is read as the unit
 // it writes short, in each frame; "m" before a plural it counts is a million, and a whole number of
 // tens with "s" is a decade after a determiner, a possessive or a word of a decade's part and

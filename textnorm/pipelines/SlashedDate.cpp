@@ -37,6 +37,9 @@ const DayWords kDayWords[] = {
     {"it",
      {"gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto", "settembre", "ottobre", "novembre", "dicembre"},
      " ", "1°", {"il", "del", "al", "dal"}, {"l'", "dell'", "all'", "dall'", "nell'"}, {}, {"di", "dei", "del", "della", "degli", "delle"}},
+    {"de",
+     {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober", "November", "Dezember"},
+     ". ", "", {}, {}, {}, {}},
     {"hi",
      {"जनवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त", "सितंबर", "अक्टूबर", "नवंबर", "दिसंबर"},
      " ", "", {}, {}, {"तक", "को", "से"}, {}},
@@ -68,7 +71,36 @@ std::optional<DayMonth> dayMonthAt(std::string_view word, std::size_t at) {
   return DayMonth{day, month, end};
 }
 
+// The day and the month of a German pair with their points that `word` is, with the marks that
+// close it after it ("01.10.", "1.10.)", "24.12.,").
+std::optional<DayMonth> dottedDayMonth(std::string_view word) {
+  std::size_t point = 0;
+  while (point < word.size() && tn::en::isDigit(word[point])) ++point;
+  if (point == 0 || point > 2 || point >= word.size() || word[point] != '.') return std::nullopt;
+  std::size_t end = point + 1;
+  while (end < word.size() && tn::en::isDigit(word[end])) ++end;
+  if (end == point + 1 || end - point - 1 > 2 || end >= word.size() || word[end] != '.') return std::nullopt;
+  if (word.find_first_not_of(".,;:!?)", end + 1) != std::string_view::npos) return std::nullopt;
+  const int day = std::stoi(std::string(word.substr(0, point)));
+  const int month = std::stoi(std::string(word.substr(point + 1, end - point - 1)));
+  if (!tn::en::date::is_day_of_month(month, day)) return std::nullopt;
+  return DayMonth{day, month, end + 1};
+}
+
 }  // namespace
+
+std::string with_named_dotted_months(std::string_view text) {
+  const DayWords* words = dayWordsOf("de");
+  return with_words_rewritten(text, [&](const std::vector<std::string_view>& sentence, std::size_t i) {
+    const std::string_view word = sentence[i];
+    const auto pair = dottedDayMonth(word);
+    const std::string_view before = i > 0 ? sentence[i - 1] : std::string_view();
+    const bool unnamed = before.empty() || before.back() == ':' || before.back() == '(' || before.back() == '.' ||
+                         before.back() == '!' || before.back() == '?';
+    if (!pair || !unnamed) return std::string(word);
+    return std::to_string(pair->day).append(words->of).append(words->months[static_cast<std::size_t>(pair->month - 1)]).append(word.substr(pair->end));
+  });
+}
 
 std::string with_named_slashed_months(std::string_view text, std::string_view code) {
   const DayWords* words = dayWordsOf(code);

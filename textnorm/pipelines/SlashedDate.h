@@ -16,4 +16,12 @@ namespace textnorm::fst {
 // marks after the pair keep their places.
 std::string with_named_slashed_months(std::string_view text, std::string_view code);
 
+// `text` with each German day and month written with their points and without a year ("01.10.")
+// where no word before them names a date, after a colon, an opening bracket or opening a
+// sentence ("Geboren: 01.10.", "(Stand: 01.10.)", "01.10. war ein Montag"), written with the
+// month's name ("1. Oktober"), which the grammars read as a date there; the point that ends the
+// pair ends it no more, the marks after it keep their places. After a word of a date ("am
+// 01.10.") the grammars read the pair as it stands.
+std::string with_named_dotted_months(std::string_view text);
+
 }  // namespace textnorm::fst

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace textnorm::fst {
 namespace {
@@ -69,6 +70,32 @@ TEST(SlashedDate, EachMonthIsWrittenWithItsName) {
       EXPECT_EQ(with_named_slashed_months(written, language.code), said) << language.code << ": " << written;
     }
   }
+}
+
+// A German day and month with their points and no year where no word before names a date: after
+// a colon, an opening bracket, opening the text or a sentence, each month's name, the days at their
+// limits; past them, with a year, after a word and in other shapes the pair stays.
+TEST(SlashedDate, AGermanDottedDayAndMonthNoWordNamesAreWrittenWithTheMonthsName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Geboren: 01.10.", "Geboren: 1. Oktober"},
+      {"(Stand: 01.10.)", "(Stand: 1. Oktober)"},
+      {"( 31.12. )", "( 31. Dezember )"},
+      {"01.10. war ein Montag.", "1. Oktober war ein Montag."},
+      {"Es regnete. 29.02., dann Schnee", "Es regnete. 29. Februar, dann Schnee"},
+      {"Wann? 1.1.", "Wann? 1. Januar"},
+      {"Frei! 5.2.", "Frei! 5. Februar"},
+      {": 3.3. : 4.4. : 5.5. : 6.6. : 7.7. : 8.8. : 9.9. : 10.10. : 11.11.",
+       ": 3. März : 4. April : 5. Mai : 6. Juni : 7. Juli : 8. August : 9. September : 10. Oktober : 11. November"},
+      {"am 01.10.", "am 01.10."},
+      {"Geboren: 30.02.", "Geboren: 30.02."},
+      {"Geboren: 32.01.", "Geboren: 32.01."},
+      {"Geboren: 01.13.", "Geboren: 01.13."},
+      {"Geboren: 01.10.2024", "Geboren: 01.10.2024"},
+      {"Geboren: 01.10", "Geboren: 01.10"},
+      {"Geboren: 001.10.", "Geboren: 001.10."},
+      {"Version: 1.2.3", "Version: 1.2.3"},
+  };
+  for (const auto& [written, named] : cases) EXPECT_EQ(with_named_dotted_months(written), named) << written;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CodeWord.h"
+#include "textnorm/core/CountedNoun.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
@@ -82,6 +83,61 @@ std::size_t ibanEnd(std::string_view text, const std::vector<Word>& words, std::
   return characters >= kShortest && characters <= kLongest ? end : w;
 }
 
+// A blank or a line break between two words.
+bool partsWords(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+
+bool opensWithCapital(std::string_view word) {
+  const std::u32string scalars = quillory::text::scalars(word.substr(0, 4));
+  return !scalars.empty() && quillory::text::isUppercase(scalars[0]);
+}
+
+// Whether a line break stands between the end of one word and the start of the next.
+bool lineBreakBetween(std::string_view text, std::size_t end, std::size_t begin) {
+  return text.substr(end, begin - end).find('\n') != std::string_view::npos;
+}
+
+// The languages whose postal codes are five digits written before the town's name.
+bool writesPostalCodeBeforeTown(std::string_view language) {
+  return language == "de" || language == "es" || language == "fr" || language == "it";
+}
+
+// Whether the five digits of word `w` are a postal code before its town's name, the line of an
+// address ("80331 München", "Musterstraße 1, 80331 München", "28013 Madrid, España"): they open
+// the text or a line or follow a comma, and one word with a capital follows them that ends the
+// line or stands before a comma. A count before its noun goes on into its sentence ("10000
+// Menschen kamen").
+bool postalCodeBeforeTown(std::string_view text, const std::vector<Word>& words, std::size_t w) {
+  const auto at = [&](std::size_t k) { return text.substr(words[k].begin, words[k].end - words[k].begin); };
+  const std::string_view code = at(w);
+  if (code.size() != 5 || !std::all_of(code.begin(), code.end(), tn::en::isDigit) || w + 1 >= words.size()) return false;
+  const bool opensLine = w == 0 || lineBreakBetween(text, words[w - 1].end, words[w].begin) || at(w - 1).back() == ',';
+  std::string_view town = at(w + 1);
+  const bool beforeComma = town.size() > 1 && town.back() == ',';
+  if (beforeComma) town.remove_suffix(1);
+  const bool endsLine = w + 2 == words.size() || lineBreakBetween(text, words[w + 1].end, words[w + 2].begin);
+  return opensLine && (beforeComma || endsLine) && opensWithCapital(town) &&
+         std::none_of(town.begin(), town.end(), [](char c) { return tn::en::isDigit(c) || isClosingMark(c); });
+}
+
+// Ten or eleven digits in one run are a telephone number's, said digit by digit: no one writes a
+// count of billions without its group marks but a round one ("2000000000"). Right before a noun
+// they count they are that count ("3331234567 Besucher"); a leading zero the grammars read as a
+// telephone number already, and Italian runs by their telephone shape (`italianTelephone`).
+bool ungroupedLongRun(std::string_view text, const std::vector<Word>& words, std::size_t w, std::size_t run, std::string_view language) {
+  const std::string_view digits = text.substr(words[w].begin, run);
+  if ((run != 10 && run != 11) || digits.front() == '0' || digits.substr(run - 3) == "000" || language == "it") return false;
+  if (w + 1 == words.size() || words[w].end - words[w].begin > run) return true;
+  std::string_view next = text.substr(words[w + 1].begin, words[w + 1].end - words[w + 1].begin);
+  while (!next.empty() && isClosingMark(next.back())) next.remove_suffix(1);
+  // Hindi writes no noun apart by its shape: there the run is a telephone number's before the
+  // postposition of calling ("3331234567 पर") or the copula alone.
+  if (language == "hi") {
+    if (next.size() > 3 && next.substr(next.size() - 3) == "।") next.remove_suffix(3);
+    return next == "पर" || next == "है";
+  }
+  return !is_counted_noun(language, next) && !(language == "de" && is_german_counted_by_small_number(next));
+}
+
 }  // namespace
 
 std::string with_spelled_codes(std::string_view text, std::string_view language) {
@@ -89,19 +145,20 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
   if (digits == nullptr || std::none_of(text.begin(), text.end(), tn::en::isDigit)) return std::string(text);
   std::vector<Word> words;
   for (std::size_t at = 0; at < text.size();) {
-    if (text[at] == ' ') {
+    if (partsWords(text[at])) {
       ++at;
       continue;
     }
-    const std::size_t end = std::min(text.find(' ', at), text.size());
+    std::size_t end = at;
+    while (end < text.size() && !partsWords(text[end])) ++end;
     words.push_back({at, end});
     at = end;
   }
   std::string out;
   std::size_t copied = 0;
-  for (std::size_t w = 1; w < words.size(); ++w) {
+  for (std::size_t w = 0; w < words.size(); ++w) {
     // An IBAN's characters one by one: its capitals as they are, its digits as digit words.
-    if (const std::size_t end = ibanEnd(text, words, w); end != w) {
+    if (const std::size_t end = w == 0 ? w : ibanEnd(text, words, w); end != w) {
       out.append(text.substr(copied, words[w].begin - copied));
       bool first = true;
       for (const char c : text.substr(words[w].begin, words[end - 1].end - words[w].begin)) {
@@ -119,13 +176,19 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
     if (run < kShortestCode || run > kLongestCode || !std::all_of(word.begin() + run, word.end(), isClosingMark)) continue;
     std::vector<std::string> before;
     for (std::size_t k = w - std::min<std::size_t>(w, kWordsBeforeCode); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
-    if (!names_code(language, before)) continue;
+    const bool named = names_code(language, before);
+    if (!named && !ungroupedLongRun(text, words, w, run, language) &&
+        !(writesPostalCodeBeforeTown(language) && postalCodeBeforeTown(text, words, w))) {
+      continue;
+    }
     // The word for a number written short right before the code is written out, which the
     // grammars leave as written ("Pedido n.º 12345").
-    const Word& last = words[w - 1];
-    if (const auto number = number_word_written_out(language, text.substr(last.begin, last.end - last.begin))) {
-      out.append(text.substr(copied, last.begin - copied)).append(*number);
-      copied = last.end;
+    if (named) {
+      const Word& last = words[w - 1];
+      if (const auto number = number_word_written_out(language, text.substr(last.begin, last.end - last.begin))) {
+        out.append(text.substr(copied, last.begin - copied)).append(*number);
+        copied = last.end;
+      }
     }
     out.append(text.substr(copied, words[w].begin - copied));
     for (std::size_t k = 0; k < run; ++k) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace textnorm::fst {
 namespace {
@@ -141,6 +142,66 @@ TEST(SpelledCodes, TheNumberOfAnOrderOrACustomerIsACode) {
       {"de", "Die Rechnung über 4711 Euro."}, {"es", "El pedido de 12345 euros."}, {"es", "Pedido n.º 12"},
       {"es", "número 12345"}, {"fr", "La commande de 12345 euros."}, {"fr", "le numéro 12345"},
       {"it", "Un ordine di 12345 pezzi."},
+  };
+  for (const auto& [language, written] : kept) EXPECT_EQ(with_spelled_codes(written, language), written) << language << ": " << written;
+}
+
+// Five digits that open the text, a line, or follow a comma, before one word with a capital that
+// ends its line or stands before a comma, are the postal code of an address's town, in each
+// language that writes the code before the town and each frame of an address; a count that goes
+// on into its sentence, another length, a town in small letters or a word of more digits or
+// marks after the code keep the text, as does a language that writes the code after the town.
+TEST(SpelledCodes, FiveDigitsBeforeATownOpeningTheLineAreItsPostalCode) {
+  struct Town {
+    const char *language, *code, *said, *town;
+  };
+  const Town towns[] = {{"de", "80331", "acht null drei drei eins", "München"},
+                        {"es", "28013", "dos ocho cero uno tres", "Madrid"},
+                        {"fr", "13008", "un trois zéro zéro huit", "Marseille"},
+                        {"it", "20121", "due zero uno due uno", "Milano"}};
+  const std::pair<const char*, const char*> frames[] = {
+      {"", ""}, {"Musterstraße 1, ", ""}, {"", ", Europa"}, {"Herrn Meier\n", ""}, {"", "\nGermany"}, {"Bahnhof 3,\n", ""}};
+  for (const auto& t : towns) {
+    for (const auto& [before, after] : frames) {
+      const std::string written = std::string(before) + t.code + " " + t.town + after;
+      EXPECT_EQ(with_spelled_codes(written, t.language), std::string(before) + t.said + " " + t.town + after) << t.language << ": " << written;
+    }
+  }
+  const std::pair<const char*, const char*> kept[] = {
+      {"de", "10000 Menschen kamen."}, {"de", "Ja, 10000 Menschen kamen."}, {"de", "Es kamen 10000 Menschen"},
+      {"de", "Wir wohnen in 80331 München"}, {"de", "8033 München"}, {"de", "803310 München"}, {"de", "80331 münchen"},
+      {"de", "80331 München."}, {"de", "80331 A4"}, {"de", "80331, München"}, {"es", "Son 28013 Personas más"},
+      {"hi", "110001 दिल्ली"}, {"en", "80331 Munich"},
+  };
+  for (const auto& [language, written] : kept) EXPECT_EQ(with_spelled_codes(written, language), written) << language << ": " << written;
+}
+
+// Ten or eleven digits in one run are said digit by digit in each language, alone and in a
+// sentence, with the marks that close them; nine and twelve digits, a leading zero (which the
+// grammars read as a telephone number), a round number, a noun the run counts and Italian, which
+// reads runs by their shape, keep the text.
+TEST(SpelledCodes, TenOrElevenDigitsInOneRunAreSaidDigitByDigit) {
+  const std::tuple<const char*, const char*, const char*> runs[] = {
+      {"de", "3331234567", "drei drei drei eins zwei drei vier fünf sechs sieben"},
+      {"de", "13912345678", "eins drei neun eins zwei drei vier fünf sechs sieben acht"},
+      {"es", "13912345678", "uno tres nueve uno dos tres cuatro cinco seis siete ocho"},
+      {"fr", "3331234567", "trois trois trois un deux trois quatre cinq six sept"},
+      {"hi", "3331234567", "तीन तीन तीन एक दो तीन चार पाँच छह सात"},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"A: ", "."}, {"", ", bitte"}, {"", " ist es."}};
+  const std::pair<const char*, const char*> hindiFrames[] = {{"", ""}, {"मुझे ", " पर कॉल करो।"}, {"नंबर ", " है।"}};
+  for (const auto& [language, digits, said] : runs) {
+    for (const auto& [before, after] : std::string(language) == "hi" ? std::vector(std::begin(hindiFrames), std::end(hindiFrames))
+                                                                      : std::vector(std::begin(frames), std::end(frames))) {
+      const std::string written = std::string(before) + digits + after;
+      EXPECT_EQ(with_spelled_codes(written, language), std::string(before) + said + after) << language << ": " << written;
+    }
+  }
+  const std::pair<const char*, const char*> kept[] = {
+      {"de", "333123456"}, {"de", "333123456789"}, {"de", "0301234567"}, {"de", "Es kamen 3331234567 Besucher."}, {"de", "Es kamen 3331234567 Leute."},
+      {"de", "Es kamen 3331234567 Gäste."},
+      {"es", "Hay 13912345678 personas"}, {"fr", "Il y a 3331234567 habitants."}, {"en", "3331234567"},
+      {"hi", "कुल 9876543210 रुपये थे"}, {"de", "2000000000"}, {"fr", "Il y a 13000000000 étoiles"}, {"it", "33312345678"},
   };
   for (const auto& [language, written] : kept) EXPECT_EQ(with_spelled_codes(written, language), written) << language << ": " << written;
 }

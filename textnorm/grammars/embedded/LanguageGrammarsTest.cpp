@@ -40,6 +40,11 @@ TEST_P(CardinalTable, SaysEveryNumberAsTheTableDoes) {
     const std::string digits = line.substr(0, tab);
     const auto different = differences.find(code + " " + digits);
     const std::string words = different != differences.end() ? different->second : line.substr(tab + 1);
+    // Ten or eleven digits in one run, not led by a zero and not round, are said digit by digit
+    // in German, Spanish and French, before the grammars read them (pipelines' SpelledCodesTest).
+    const bool telephoneRun = (digits.size() == 10 || digits.size() == 11) && digits.compare(digits.size() - 3, 3, "000") != 0 &&
+                              (code == "de" || code == "es" || code == "fr");
+    if (telephoneRun) continue;
     ++rows;
     const std::string said = spoken(digits, code);
     if (said != words && ++wrong <= 10) ADD_FAILURE() << code << " " << digits << ": " << said << " (table: " << words << ")";
@@ -2376,7 +2381,7 @@ TEST(LanguageGrammars, TwentyFourIsAnHourOnlyOnTheHour) {
   for (const auto& [code, written, said] : cases) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
-// Hindi: a year after a year word or before the era's or an event's words is said in hundreds from
+// Hindi: a year after a year word or a month's name, or before the era's or an event's words, is said in hundreds from
 // 1100 to 1999, as in a date; elsewhere a number of four digits is a cardinal. Each word with each
 // year.
 TEST(LanguageGrammars, HindiYearWordsMakeTheNumberBesideThemAYear) {
@@ -2394,6 +2399,12 @@ TEST(LanguageGrammars, HindiYearWordsMakeTheNumberBesideThemAYear) {
     for (const std::string event : {"की क्रांति", "की लड़ाई", "का युद्ध", "के दशक", "में पैदा", "में जन्म", "में जन्मे", "में जन्मी", "में जन्मा",
                                     "में स्थापित", "में हुआ", "में हुई", "में हुए"}) {
       EXPECT_EQ(spoken("वह " + std::string(written) + " " + event + " था।", "hi"), "वह " + std::string(said) + " " + event + " था।") << written << " " << event;
+    }
+  }
+  // A month's name before the number names the month of that year.
+  for (const auto& [written, said] : years) {
+    for (const std::string month : {"जनवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त", "सितंबर", "अक्टूबर", "नवंबर", "दिसंबर"}) {
+      EXPECT_EQ(spoken(month + " " + written + " में।", "hi"), month + " " + said + " में।") << month << " " << written;
     }
   }
   EXPECT_EQ(spoken("कुल 1857 लोग", "hi"), "कुल एक हज़ार आठ सौ सत्तावन लोग");
@@ -2683,9 +2694,10 @@ TEST(LanguageGrammars, WhatStandsBesideADigitRunTellsATelephoneNumberFromAQuanti
   EXPECT_EQ(spoken("打120元", "zh"), "打一百二十元");
 }
 
-// A German number of four digits after a year cue, or before the participle of an event, is a
-// year: said in hundreds from 1100 to 1999, as a cardinal outside them. After "seit", "bis",
-// "von", "ab", "zwischen" and the finite past of an event verb ("erschien", "starb") it is one where a mark or a word that is
+// A German number of four digits after a year cue or a month's name, or before the participle of
+// an event, is a year: said in hundreds from 1100 to 1999, as a cardinal outside them. After
+// "seit", "bis", "von", "ab", "zwischen", "um", "Anfang", "Mitte", "Ende" and the finite past of
+// an event verb ("erschien", "starb") it is one where a mark or a word that is
 // no noun and no joining word follows; before a noun, a
 // unit or a joined count, and after any other word, it is a cardinal.
 TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
@@ -2710,13 +2722,20 @@ TEST(LanguageGrammars, AGermanYearCueMakesTheNumberAfterItAYear) {
       {"", " fiel die Mauer."}, {"", " kam er."}, {"Und ", " begann es."}, {"", " endete der Krieg."}, {"", " war er hier."},
       {"", " wurde er Kanzler."}, {"", " gab es Streit."}, {"", " zerfiel das Reich."}, {"", " trat er ab."},
       // an event's participle opening the phrase
-      {"Geboren ", " in Berlin."}, {"Gegründet ", " von ihm."}, {"Übernommen ", "."}};
+      {"Geboren ", " in Berlin."}, {"Gegründet ", " von ihm."}, {"Übernommen ", "."},
+      // each month's name
+      {"Im Januar ", "."}, {"Im Jänner ", "."}, {"Im Februar ", " kam er."}, {"Seit März ", "."}, {"Im April ", " kam er."},
+      {"Mai ", ""}, {"Im Juni ", ", sagte er."}, {"Juli ", " war heiß."}, {"Im August ", " kam er."}, {"September ", "."},
+      {"Im Oktober ", " fiel sie."}, {"Im November ", "."}, {"Dezember ", ""},
+      // the time of a year, where no noun follows
+      {"Um ", " änderte es sich."}, {"um ", "."}, {"Anfang ", " zogen wir um."}, {"Mitte ", " kam er."}, {"Ende ", ", sagte er."}};
   const std::vector<std::pair<const char*, const char*>> others{
       {"Es waren ", " Leute."}, {"Im Jahr die ", " Leute."}, {"Seit ", " Jahren lebt er hier."},
       {"Bis ", " Euro."}, {"Bis ", " oder mehr kamen."}, {"seit ", " und mehr"}, {"Es wurden ", " Häuser gebaut."},
       {"Er hat ", " gesehen."}, {"Er verkaufte ", " Autos."}, {"Es erschien ", " Mal."}, {"Es geschah ", " Mal."}, {"Es fiel ", " Euro."},
       {"Von ", " Teilnehmern kamen viele."}, {"Ab ", " Euro."}, {"zwischen ", " Menschen"}, {"Er kam mit ", "."},
-      {"", " fielen."}, {"", " kamen."}, {"", " waren es."}, {"", " fallen."}, {"Es kamen ", " Menschen."}, {"Er lebte ", " Tage."}};
+      {"", " fielen."}, {"", " kamen."}, {"", " waren es."}, {"", " fallen."}, {"Es kamen ", " Menschen."}, {"Er lebte ", " Tage."},
+      {"Es stieg um ", " Euro."}, {"um ", " Menschen"}, {"Anfang ", " Seiten"}, {"Ende ", " oder mehr"}, {"Mitte ", " Punkte."}};
   const std::vector<std::tuple<const char*, const char*, const char*>> numbers{
       {"1099", "eintausendneunundneunzig", "eintausendneunundneunzig"},
       {"1100", "elfhundert", "eintausendeinhundert"},
@@ -2940,7 +2959,10 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"06 / 1234567", "null sechs eins zwei drei vier fünf sechs sieben"},
         {"06.12.34.56.78", "null sechs eins zwei drei vier fünf sechs sieben acht"},
         {"0180 5 123456", "null eins acht null fünf eins zwei drei vier fünf sechs"},
-        {"0900 1 234567", "null neun null null eins zwei drei vier fünf sechs sieben"}}},
+        {"0900 1 234567", "null neun null null eins zwei drei vier fünf sechs sieben"},
+        // ten or eleven digits in one run without their zero: no count of billions
+        {"3331234567", "drei drei drei eins zwei drei vier fünf sechs sieben"},
+        {"13912345678", "eins drei neun eins zwei drei vier fünf sechs sieben acht"}}},
       // After a word of calling every run of digits is said digit by digit: these only without one.
       {"de", {{"Ruf ", " an."}, {"", " ist die Nummer."}, {"Ruf mich unter ", " an."}},
        {// Six digits, a plus with nine digits unparted or sixteen, a plus zero, a short number
@@ -2951,7 +2973,6 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         {"+0 30", "+0 dreißig"},
         {"06-12345", "06-12345"},
         {"05/06", "05/06"},
-        {"3331234567", "drei Milliarden dreihunderteinunddreißig Millionen zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig"},
         {"2026", "zweitausendsechsundzwanzig"},
         // brackets around no area code: no telephone number
         {"(30) 1234567", "(30) eine Million zweihundertvierunddreißigtausendfünfhundertsiebenundsechzig"}}},
@@ -2972,7 +2993,7 @@ TEST(LanguageGrammars, TelephoneNumbersOfEachShapeInEachFrame) {
         // of three after the first parted by blanks are one number's thousands).
         {"512 345 678", "quinientos doce millones trescientos cuarenta y cinco mil seiscientos setenta y ocho"},
         {"61234567", "sesenta y un millones doscientos treinta y cuatro mil quinientos sesenta y siete"},
-        {"6123456789", "seis mil ciento veintitrés millones cuatrocientos cincuenta y seis mil setecientos ochenta y nueve"},
+        {"6123456789", "seis uno dos tres cuatro cinco seis siete ocho nueve"},
         {"61 2345678", "sesenta y uno dos millones trescientos cuarenta y cinco mil seiscientos setenta y ocho"},
         {"612 3 45678", "seiscientos doce tres cuarenta y cinco mil seiscientos setenta y ocho"},
         // a fixed line's groups from another start, or with a group too few

@@ -40,11 +40,14 @@ std::vector<std::string> words(const std::string& text) {
 // digit by digit.
 bool indianMobile(std::int64_t n) { return n >= 6000000000 && n <= 9999999999; }
 bool chineseMobile(std::int64_t n) { return n >= 13000000000 && n <= 19999999999; }
+// Any other run of ten or eleven digits but a round one is said digit by digit before the Hindi
+// grammars read it (pipelines' SpelledCodesTest).
+bool telephoneRun(std::int64_t n) { return n >= 1000000000 && n <= 99999999999 && n % 1000 != 0; }
 
 TEST(RoundTrip, HindiReaderGivesBackEveryNumberTheGrammarSays) {
   int wrong = 0;
   for (const std::int64_t n : numbers()) {
-    if (indianMobile(n)) continue;
+    if (indianMobile(n) || telephoneRun(n)) continue;
     const std::string said = fst::normalize_lang(embedded_grammars(), std::to_string(n), "hi").value();
     const auto pieces = words(said);
     const std::vector<std::string_view> views(pieces.begin(), pieces.end());

@@ -360,6 +360,9 @@ Language german() {
   // Jahren", "bis 1500 Euro", "von 1990 Teilnehmern"), only where no noun follows.
   l.yearCues = {"Jahr", "Jahre", "Jahres", "Jahrgang", "Baujahr", "Anno", "anno", "Frühjahr", "Frühling", "Sommer",
                 "Herbst", "Winter"};
+  // A month's name before four digits names the month of that year ("Im Mai 1995", "Seit Januar
+  // 1990"), as the written names of the months do.
+  for (const auto& signs : l.monthSigns) l.yearCues.insert(l.yearCues.end(), signs.begin(), signs.end());
   l.yearCueEndings = {"jahr", "jahre", "jahres", "frühling", "sommer", "herbst", "winter"};
   l.yearRanges = {{"/", "bis"}, {"-", "bis"}, {"\xE2\x80\x93", "bis"}};
   const std::vector<std::string> events = {"geboren", "gestorben", "verstorben", "getauft", "geheiratet", "gegründet", "erbaut", "gebaut",
@@ -396,7 +399,9 @@ Language german() {
                                            "trat", "zerfiel"});
   // The finite past of an event verb before the number is a cue as its participle after it is
   // ("Das Buch erschien 1927.", "Er starb 1945."), where no noun follows ("erschien 1500 Mal").
-  l.yearCuesBeforeNoNoun = {"seit", "Seit", "bis", "Bis", "von", "Von", "ab", "Ab", "zwischen", "Zwischen", "erschien", "starb", "verstarb", "gründete", "heiratete", "eröffnete",
+  // "um", "Anfang", "Mitte" and "Ende" give the time of a year ("Um 1990 änderte es sich", "Anfang
+  // 1990 zogen wir um"), and a count after "um" by how much ("um 1500 Euro").
+  l.yearCuesBeforeNoNoun = {"um", "Um", "Anfang", "Mitte", "Ende", "seit", "Seit", "bis", "Bis", "von", "Von", "ab", "Ab", "zwischen", "Zwischen", "erschien", "starb", "verstarb", "gründete", "heiratete", "eröffnete",
                             "verkaufte", "schloss", "emigrierte", "promovierte", "entstand", "endete", "begann", "geschah",
                             "passierte", "ereignete", "fiel",
                             // the plural past of the same, and verbs of going or living somewhere

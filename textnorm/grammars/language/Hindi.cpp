@@ -127,6 +127,8 @@ Language hindi() {
                   "में जन्मा", "में स्थापित", "में हुआ", "में हुई", "में हुए"};
   l.months = {"जनवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त", "सितंबर", "अक्टूबर", "नवंबर", "दिसंबर"};
   for (const auto& m : l.months) l.monthSigns.push_back({m});
+  // A month's name before four digits names the month of that year ("मई 1995 में").
+  l.yearCues.insert(l.yearCues.end(), l.months.begin(), l.months.end());
   // 1100 to 1999 in hundreds: "उन्नीस सौ सैंतालीस".
   l.year = [spell = l.numbering](unsigned y) {
     if (y >= 1100 && y < 2000) return std::string(kWords[y / 100]) + " सौ" + (y % 100 ? std::string(" ") + kWords[y % 100] : "");

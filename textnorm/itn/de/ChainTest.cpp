@@ -395,8 +395,10 @@ TEST_F(GermanChain, SentencesIgnoreTheEnglishOptions) {
 }
 
 // The written-to-spoken grammars' words for n read back as n.
-std::optional<std::string> spokenOf(std::uint64_t n) {
-  char* spoken = nemo_tn_fst(std::to_string(n).c_str(), "de");
+std::optional<std::string> spokenOf(std::uint64_t n, std::string_view groupMark = "") {
+  std::string digits = std::to_string(n);
+  for (std::size_t at = digits.size(); !groupMark.empty() && at > 3; at -= 3) digits.insert(at - 3, groupMark);
+  char* spoken = nemo_tn_fst(digits.c_str(), "de");
   if (!spoken) return std::nullopt;
   std::string text(spoken);
   nemo_free_string(spoken);
@@ -404,7 +406,10 @@ std::optional<std::string> spokenOf(std::uint64_t n) {
 }
 
 void expectRoundTrip(std::uint64_t n) {
-  const auto spoken = spokenOf(n);
+  // Ten or eleven digits in one run but a round number are a telephone number's, said digit by
+  // digit: that run is read back with its group marks.
+  const bool telephoneRun = n >= 1000000000 && n <= 99999999999 && n % 1000 != 0;
+  const auto spoken = telephoneRun ? spokenOf(n, ".") : spokenOf(n);
   ASSERT_TRUE(spoken) << n;
   const std::string lowered = itn::de::lowered_trimmed(*spoken);
   const auto value = itn::de::cardinal::words_to_number(lowered);

@@ -225,6 +225,39 @@ TEST(ClassGrammars, Electronic) {
          {"me@cudadeveloper.com", "me at CUDA developer dot com"}, {"1.5", "-"}});
 }
 
+// An IP address, a domain or "localhost" with a port, a path or both: each host with each tail; a
+// domain or "localhost" with a path alone is the domain's reading or none, and a port past five
+// digits, a port of letters or an empty one is none.
+TEST(ClassGrammars, AHostWithAPortOrAPath) {
+  const std::pair<std::string, std::string> hosts[] = {{"10.0.0.5", "one zero dot zero dot zero dot five"},
+                                                       {"192.168.1.1", "one nine two dot one six eight dot one dot one"},
+                                                       {"example.com", "example dot com"},
+                                                       {"localhost", "localhost"},
+                                                       {"LocalHost", "localhost"}};
+  const std::pair<std::string, std::string> ports[] = {
+      {":22", " colon twenty two"}, {":8080", " colon eight thousand eighty"}, {":65535", " colon sixty five thousand five hundred thirty five"}, {":0", " colon zero"}};
+  const std::pair<std::string, std::string> paths[] = {
+      {"/admin", " slash admin"}, {"/24", " slash twenty four"}, {"/", " slash"}, {"/a/b.html", " slash a slash b dot HTML"}, {"/2024", " slash two zero two four"}};
+  for (const auto& [host, hostSaid] : hosts) {
+    for (const auto& [port, portSaid] : ports) {
+      EXPECT_EQ(electronic::parse(host + port).value_or("-"), hostSaid + portSaid) << host + port;
+      for (const auto& [path, pathSaid] : paths) {
+        EXPECT_EQ(electronic::parse(host + port + path).value_or("-"), hostSaid + portSaid + pathSaid) << host + port + path;
+      }
+    }
+    for (const std::string bad : {":", ":123456", ":ab", ":22x", "::22"}) {
+      EXPECT_FALSE(electronic::speak_host_with_port(host + bad)) << host + bad;
+    }
+  }
+  for (const auto& [path, pathSaid] : paths) {
+    EXPECT_EQ(electronic::parse("10.0.0.5" + path).value_or("-"), "one zero dot zero dot zero dot five" + pathSaid) << path;
+  }
+  EXPECT_FALSE(electronic::speak_host_with_port("localhost/admin"));
+  EXPECT_FALSE(electronic::speak_host_with_port("example.com/about"));
+  EXPECT_FALSE(electronic::speak_host_with_port("10.0.0:22"));
+  EXPECT_FALSE(electronic::speak_host_with_port("10.0.0.5"));
+}
+
 TEST(ClassGrammars, DecimalFractionOrdinal) {
   check(decimal::parse, {{"3.14", "three point one four"}, {"0.05", "zero point zero five"},
                          {"-2.5", "minus two point five"}, {".5", "point five"}, {"-.5", "minus point five"},
