@@ -2205,6 +2205,18 @@ TEST(SpokenAddressInASentence, AVerbSaidToSomeoneBeforeAtIsNoName) {
                    {"en", "sales at acme dot com", "sales@acme.com"}});
 }
 
+// A known ending spelled letter by letter ends the address: a word said after its letters is the
+// sentence's, in every language that spells an address and in every frame.
+TEST(SpokenAddressInASentence, AWordAfterAnEndingSpelledLetterByLetterIsTheSentences) {
+  expectFramed("en", {{"visit ", " today"}, {"go to ", " please"}, {"", " now"}},
+               {{"w w w dot b b c dot co dot u k", "www.bbc.co.uk"}, {"example dot c o m", "example.com"},
+                {"w w w dot example dot o r g", "www.example.org"}, {"j at example dot c o m", "j@example.com"}});
+  expectFramed("de", {{"besuche ", " heute"}, {"", " bitte"}}, {{"w w w punkt beispiel punkt d e", "www.beispiel.de"}});
+  expectFramed("es", {{"visita ", " hoy"}, {"", " ahora"}}, {{"w w w punto ejemplo punto c o m", "www.ejemplo.com"}});
+  // Letters and a word before another label are one label.
+  expectFramed("en", {{"visit ", " today"}}, {{"w w w dot a b c news dot com", "www.abcnews.com"}});
+}
+
 // Before more words a code that is a word ends the host where the next word cannot follow it as
 // the sentence's word: the code again, a joining word, a preposition after a code that is a
 // preposition or a pronoun, a word said around the clause after an English preposition, and a
@@ -4254,7 +4266,13 @@ TEST(SpokenEstimate, TwoCountsBeforeWhatTheyCountAreTwoNumbers) {
                 {"five six extra people", "5, 6 extra people"}, {"two three big boxes", "2, 3 big boxes"},
                 {"four five dollars", "$4, $5"}, {"twenty thirty dollars", "$20, $30"}, {"ten fifteen euros", "10, 15 euros"},
                 {"twenty twenty five years old", "20, 25 years old"},
-                {"twenty twenty five years", "20, 25 years"}, {"five ten kilometers", "5, 10 km"}});
+                {"twenty twenty five years", "20, 25 years"}, {"five ten kilometers", "5, 10 km"},
+                {"two three miles per hour", "2, 3 mph"}});
+  // After a verb of paying too, where two counts would otherwise be a price and its cents.
+  expectFramed("en", {{"it costs ", ""}, {"we paid ", " each"}},
+               {{"ten fifteen euros", "10, 15 euros"}, {"five ten kilometers", "5, 10 km"}, {"twenty thirty dollars", "$20, $30"},
+                {"two three days", "2, 3 days"}});
+  expectFramed("en", {{"it costs ", ""}}, {{"ten fifteen", "10.15"}, {"twelve thirty days", "12 30 days"}});
   // No estimate: a year's halves, a step too large or the wrong way, a run of numbers.
   expectFramed("en", {{"", ""}, {"in ", ""}, {"it was ", " again"}},
                {{"twenty twenty five", "2025"}, {"nineteen ninety", "1990"}});
@@ -4276,6 +4294,8 @@ TEST(SpokenEstimate, ACountBeforeANumberAndAUnitInTheSingularCountsTheNoun) {
                {{"two twenty dollar bills", "2 $20 bills"}, {"three five dollar bills", "3 $5 bills"},
                 {"eleven twenty dollar bills", "11 $20 bills"}, {"three fifty dollar bills", "3 $50 bills"},
                 {"twelve fifty cent coins", "12 50 cent coins"}, {"two five year olds", "2 5 year olds"},
+                {"four five gallon jugs", "4 5 gallon jugs"}, {"five twenty pound bags", "5 20 pound bags"},
+                {"two ten pound notes", "2 10 pound notes"}, {"six ten kilogram sacks", "6 10 kg sacks"},
                 {"two three year old kids", "2 3 year old kids"}, {"four ten dollar notes", "4 $10 notes"}});
   expectFramed("en", {{"", ""}, {"give me ", " please"}},
                {{"two twenty dollars", "$220"}, {"four fifty dollars", "$450"}, {"twenty dollar bills", "$20 bills"}});
