@@ -502,6 +502,8 @@ TEST(JapanesePipeline, DigitsAfterTheNameOfACodeAreTheCode) {
       {"パスワードはいちにさんよん", "パスワードは1234"}, {"〒一二三の四五六七", "〒123-4567"},
       {"パスワードは一二三", "パスワードは一二三"}, {"〒一二三の四五六", "〒一二三の四五六"}, {"一二三四", "一二三四"},
       {"パスワードを三回間違えた", "パスワードを3回間違えた"},
+      // The word right after a code is read again: a telephone word there names the next number.
+      {"PIN一二三四電話一一〇", "PIN1234電話110"},
   });
 }
 

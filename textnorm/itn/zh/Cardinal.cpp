@@ -620,13 +620,13 @@ bool describedAt(const cjk::ScalarText& chars, std::size_t at) {
   return isIdeograph(next) && !is_numeral(next) && std::u32string_view(U"的半多吧呢啊吗呀嘛了").find(next) == std::u32string_view::npos;
 }
 
-// A lone 一 and a counter after the copula 是 that follows its subject, a demonstrative or a person, and
-// before what they describe, say "a": "这是一种感觉", "他是一个好人". A count of time or a clock counts
+// A lone 一 and a counter after the copula 是 that follows its subject, a demonstrative, a person or a pair
+// ("他们俩"), and before what they describe, say "a": "这是一种感觉", "他是一个好人". A count of time or a clock counts
 // ("这是一年前的事"), and so does a 一 after 是 of another word ("真是一个人"), or one that ends the
 // clause or stands before a particle, 的, 半 or 多 ("那是一个吧", "是一个半").
 bool indefinite(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::u32string_view kTimeUnits = U"年月天日周时分秒点";
-  static constexpr std::u32string_view kSubjects = U"这那它们";
+  static constexpr std::u32string_view kSubjects = U"这那它们俩";
   if (to != from + 1 || chars[from] != U'一' || from < 2 || chars[from - 1] != U'是' || to + 1 >= chars.size()) return false;
   if (!isPersonalPronoun(chars[from - 2]) && kSubjects.find(chars[from - 2]) == std::u32string_view::npos) return false;
   if (kCountingCharacters.find(chars[to]) == std::u32string_view::npos || kTimeUnits.find(chars[to]) != std::u32string_view::npos) {

@@ -562,6 +562,7 @@ TEST(ChinesePipeline, OneAfterTheCopulaIsAnArticle) {
   checkInFrames(frames, forms);
   check(normalize_zh, {
       {"他是一个好人", "他是一个好人"}, {"我们是一个团队", "我们是一个团队"}, {"它是一种病", "它是一种病"},
+      {"他们俩是一对好朋友", "他们俩是一对好朋友"}, {"他们俩是一对", "他们俩是1对"},
       {"真是一个好人", "真是1个好人"}, {"是一个好人", "是1个好人"}, {"要是一个人去", "要是1个人去"},
   });
 }
