@@ -543,6 +543,36 @@ TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
                 {"tres kilos y cincuenta céntimos", "3 kg y €0,50"}});
 }
 
+// Counts joined by a list's or a range's word before one noun are written alike, with digits
+// where the last one is, each joiner of each language in every frame, with an article before both
+// counts too; counts that both stay words, a joiner inside one number and an article's "ein" or
+// "un" keep their words.
+TEST(DictatedSentence, CountsJoinedBeforeOneNounAreWrittenAlike) {
+  expectFramed("de", {{"", ""}, {"zwischen ", ""}, {"es waren ", " da"}},
+               {{"drei und zwölf kindern", "3 und 12 kindern"},
+                {"sechs bis zwölf jahren", "6 bis 12 jahren"},
+                {"drei oder zwölf kinder", "3 oder 12 kinder"},
+                {"drei oder vier kinder", "drei oder vier kinder"},
+                {"ein oder zwölf kinder", "ein oder 12 kinder"}});
+  expectFramed("fr", {{"", ""}, {"entre ", ""}, {"il y avait ", " ici"}},
+               {{"trois et douze enfants", "3 et 12 enfants"},
+                {"six à douze ans", "6 à 12 ans"},
+                {"trois ou douze enfants", "3 ou 12 enfants"},
+                {"trois ou quatre enfants", "trois ou quatre enfants"},
+                {"vingt et un enfants", "21 enfants"},
+                {"un ou douze enfants", "un ou 12 enfants"}});
+  expectFramed("es", {{"", ""}, {"entre ", ""}, {"había ", " aquí"}},
+               {{"tres y doce niños", "3 y 12 niños"},
+                {"seis a doce años", "6 a 12 años"},
+                {"tres o doce niños", "3 o 12 niños"},
+                {"tres o cuatro niños", "tres o cuatro niños"}});
+  expectSentences({{"es", "entre el cinco y el diez por ciento", "entre el 5 y el 10 %"},
+                   {"es", "entre el tres y el doce por ciento", "entre el 3 y el 12 %"},
+                   {"de", "zwischen der drei und der zwölf", "zwischen der 3 und der 12"},
+                   {"es", "de las ocho a las treinta de la tarde", "de las ocho a las 30 de la tarde"},
+                   {"de", "ich habe drei und du hast zwölf", "ich habe drei und du hast 12"}});
+}
+
 // The sides of a dimension before one unit are written alike, each with digits, as counts joined
 // before one unit are, in every frame and language; without a unit they stay as said.
 TEST(DictatedSentence, TheSidesOfADimensionBeforeOneUnitAreWrittenAlike) {
@@ -1316,6 +1346,7 @@ TEST(SpokenPriceInASentence, OtherNumbersAfterAVerbOfCostingAreNoShortPrice) {
       {"de", "das kostet zehn fünfundzwanzig euro", "das kostet €10,25"},
       {"de", "das kostet zwölf zwanzig euro", "das kostet €12,20"},
       {"de", "das kostet zehn elf euro", "das kostet €10,11"},
+      {"de", "das kostet neun zehn euro", "das kostet neun zehn euro"},
       {"es", "cuesta diez veinte euros", "cuesta €10, €20"},
       {"es", "cuesta doce veinte euros", "cuesta €12,20"},
       {"es", "cuesta diecinueve noventa y nueve euros", "cuesta €19,99"},
@@ -1331,6 +1362,13 @@ TEST(SpokenPriceInASentence, OtherNumbersAfterAVerbOfCostingAreNoShortPrice) {
       {"fr", "il fait vingt trente degrés", "il fait 20, 30 °"},
       {"fr", "ça fait vingt ans", "ça fait 20 ans"},
   });
+  // A short price ends at the span's limit: hundredths said past it are none of it.
+  for (const auto& [span, written] : {std::pair<std::size_t, const char*>{2, "das kostet drei null fünf"},
+                                      {3, "das kostet 3,05"}}) {
+    EXPECT_EQ(normalize_sentence_with_max_span_lang("das kostet drei null fünf", "de", span), written) << span;
+  }
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("das kostet drei zwanzig", "de", 1), "das kostet drei zwanzig");
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("das kostet drei zwanzig", "de", 2), "das kostet 3,20");
 }
 
 // A name and a file extension said with a dot between them name a file, every extension of the
@@ -3804,7 +3842,7 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
   // An hour joined before a clock said with "uhr" shares it.
   expectFramed("de", {{"wir haben ", " geöffnet"}, {"von ", ""}},
                {{"acht bis zwölf uhr", "8 bis 12 Uhr"}, {"acht bis neun uhr", "8 bis 9 Uhr"},
-                {"zehn bis zwölf uhr", "10 bis 12 Uhr"}, {"zwölf uhr", "12 Uhr"}, {"acht bis zwölf", "acht bis 12"}});
+                {"zehn bis zwölf uhr", "10 bis 12 Uhr"}, {"zwölf uhr", "12 Uhr"}, {"acht bis zwölf", "8 bis 12"}});
   expectSentences({{"de", "zwischen neun und zehn uhr", "zwischen 9 und 10 Uhr"}});
   // So are the counts of one Spanish or French proportion, and two Spanish hours.
   expectFramed("es", {{"", ""}, {"lo dicen ", " médicos"}},

@@ -407,10 +407,11 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     static const ScoreWords kScores{{std::begin(core::kChineseScoreCuesBefore), std::end(core::kChineseScoreCuesBefore)},
                                    {std::begin(core::kChineseScoreCuesAfter), std::end(core::kChineseScoreCuesAfter)},
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
-    static const DurationWords kDurations{{"用时", "计时", "耗时", "历时", "时长", "成绩", "用了", "花了", "跑了"},
+    // A race's time is one taken: after the race's name, before the verb of its finish ("马拉松2:08:30完赛").
+    static const DurationWords kDurations{{"用时", "计时", "耗时", "历时", "时长", "成绩", "用了", "花了", "跑了", "马拉松", "全马", "半马"},
                                           {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)},
                                           "小时", "分", "秒", "", "", false, true,
-                                          {"时长", "长度", "片长"}};
+                                          {"时长", "长度", "片长"}, {}, {"完赛", "跑完", "夺冠", "撞线"}};
     static const std::vector<std::string_view> kDayParts{"上午", "下午", "晚上", "早上", "中午", "凌晨", "傍晚", "早晨", "夜里"};
     static const std::vector<std::string_view> kRatingWords{"评分", "打分", "评价", "得分", "评级", "星级"};
     static const std::vector<std::string_view> kJoins{std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)};
@@ -435,7 +436,8 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     static const ScoreWords kScores{{std::begin(core::kJapaneseScoreCuesBefore), std::end(core::kJapaneseScoreCuesBefore)},
                                    {std::begin(core::kJapaneseScoreCuesAfter), std::end(core::kJapaneseScoreCuesAfter)},
                                    {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
-    static const DurationWords kDurations{{"所要時間", "計時", "タイム", "記録"},
+    // What is left of a time is one taken too ("残り0:45:10"), as a race's is ("マラソン2:08:30").
+    static const DurationWords kDurations{{"所要時間", "計時", "タイム", "記録", "残り", "マラソン"},
                                           {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)},
                                           "時間", "分", "秒", "", "", false, true,
                                           {"再生時間", "収録時間", "演奏時間", "長さ"}, {"所要時間"}};
