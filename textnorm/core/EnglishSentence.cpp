@@ -257,7 +257,7 @@ bool wordOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, c
       {"one", {"at"}, {"point"}},      {"one", {"at"}, {"time"}},          {"one", {"square"}, {}},
       {"one", {"one", "on"}, {}},      {"one", {}, {"on", "one"}},         {"second", {}, {"opinion"}},
       {"third", {}, {"world"}},        {"first", {"the"}, {"of", "many"}}, {"one", {}, {"more", "thing"}},
-      {"one", {}, {"more", "time"}}};
+      {"one", {}, {"more", "time"}},   {"first", {"in", "the"}, {"place"}}, {"second", {"in", "the"}, {"place"}}};
   const std::string word = lower(start);
   for (const auto& phrase : kPhrases) {
     if (phrase.word != word || start < phrase.before.size()) continue;

@@ -1158,6 +1158,8 @@ TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
                 {"second thoughts", "second thoughts"}, {"second guess", "second guess"}, {"second fiddle", "second fiddle"},
                 {"a second wind", "a second wind"}, {"second to none", "second to none"},
                 {"on second thought", "on second thought"}, {"first come first served", "first come first served"},
+                {"why did you go in the first place", "why did you go in the first place"},
+                {"in the second place", "in the second place"},
                 {"at one point", "at one point"}, {"at one time", "at one time"}, {"back to square one", "back to square one"},
                 {"a one on one meeting", "a one on one meeting"}, {"one on one", "one on one"},
                 // the number
@@ -1165,7 +1167,7 @@ TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
                 {"square two", "square 2"}, {"one on two", "1 on 2"},
                 {"the second thought", "the second thought"},
                 {"at first street", "at 1st street"}, {"at second base", "at 2nd base"}, {"at third glance", "at third glance"},
-                {"first place", "1st place"}, {"first of them", "1st of them"},
+                {"first place", "1st place"}, {"first of them", "1st of them"}, {"she took first place", "she took 1st place"},
                 {"third hand", "3rd hand"}, {"the second time", "the second time"},
                 {"twenty first aid", "21st aid"}});
 }
