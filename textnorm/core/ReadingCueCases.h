@@ -48,7 +48,8 @@ inline SpokenCases ratio_cue_cases() {
       {"07:00", "seven to zero", "seven o'clock"},
       {"7:05", "seven to five", "seven oh five"},
       {"12:00", "twelve to zero", "twelve o'clock"},
-      {"24:00", "twenty four to zero", "twenty four o'clock"},
+      {"24:00", "twenty four to zero", "twenty four hundred"},
+      {"13:00", "thirteen to zero", "thirteen hundred"},
       {"25:00", "twenty five to zero", "twenty five to zero"},
   };
   SpokenCases cases;

@@ -1611,6 +1611,46 @@ SpanMatch grown_past_limit(const std::vector<Pretoken>& tokens, std::size_t star
   return match;
 }
 
+namespace {
+
+// The digits of a count said as one word at `start` that would stay a word, where a joiner of a
+// list or a range ("und", "oder", "bis"; "et", "ou", "à"; "y", "o", "u", "a"), an article after it
+// where one stands before the count too, and a number read with its digits follow: counts joined
+// before one noun are written alike ("zwischen drei und zwölf kindern" -> "zwischen 3 und 12
+// kindern", "entre el cinco y el diez por ciento" -> "entre el 5 y el 10 %"). A count and a joiner
+// that say one number ("vingt et un") and an article's "un" or "ein" are none.
+std::optional<SpanMatch> countBeforeJoinedNumber(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
+                                                 std::string_view language, const NumberWordTest& isNumberWord,
+                                                 const SpanClassifier& classify) {
+  static constexpr std::string_view kGerman[] = {"und", "oder", "bis"};
+  static constexpr std::string_view kFrench[] = {"et", "ou", "à"};
+  static constexpr std::string_view kSpanish[] = {"y", "o", "u", "a"};
+  // The Spanish "la" and "las" before a count make it an hour, which the clock's readings write.
+  static constexpr std::string_view kArticles[] = {"el", "los", "le", "les", "der", "die", "das", "den"};
+  static constexpr std::string_view kOnes[] = {"ein", "eine", "einen", "einem", "einer", "un", "une", "uno", "una"};
+  const auto spaced = [&](std::size_t k) { return k < endLimit && !tokens[k].separator.empty(); };
+  const auto word = [&](std::size_t k) { return quillory::text::toLower(tokens[k].text); };
+  if (!isNumberWord || (language != "de" && language != "fr" && language != "es") || !spaced(start + 1) ||
+      !numberWordAt(tokens, start, isNumberWord) || listed(kOnes, word(start))) {
+    return std::nullopt;
+  }
+  const auto value = numberWordValue(language, tokens[start].text);
+  const std::string joiner = word(start + 1);
+  const bool joins = (language == "de" && listed(kGerman, joiner)) || (language == "fr" && listed(kFrench, joiner)) ||
+                     (language == "es" && listed(kSpanish, joiner));
+  if (!value || !joins || !spaced(start + 2)) return std::nullopt;
+  std::size_t later = start + 2;
+  if (listed(kArticles, word(later)) && start > 0 && listed(kArticles, word(start - 1)) && spaced(later + 1)) ++later;
+  if (!numberWordAt(tokens, later, isNumberWord) || numberWordValue(language, join_span(tokens, start, later + 1))) {
+    return std::nullopt;
+  }
+  const auto match = find_best_span(tokens, later, endLimit, classify);
+  if (!match || match->written.empty() || !std::isdigit(static_cast<unsigned char>(match->written[0]))) return std::nullopt;
+  return SpanMatch{itn::en::to_decimal(*value), start + 1};
+}
+
+}  // namespace
+
 std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanClassifier& classify,
                               const NumberWordTest& isNumberWord, std::string_view language) {
   const auto readFrom = [&](std::size_t start) {
@@ -1703,6 +1743,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       shareOfAnHour(tokens, start, *match, language))) {
           match->written = join_span(tokens, start, match->end);
         }
+        if (!match) return countBeforeJoinedNumber(tokens, start, endLimit, language, isNumberWord, classify);
         if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||
                       half_of_the_word_before(tokens, start, *match, language) ||
                       frenchArticleBeforeOrdinal(tokens, start, *match, language) ||

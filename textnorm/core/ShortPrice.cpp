@@ -35,13 +35,52 @@ std::optional<std::pair<std::string, std::size_t>> hundredthsAt(const std::vecto
   return spoken_pair_at(tokens, k, endLimit, language);
 }
 
+// Whether the words before `start` ask for a price in `language`: a verb of costing or paying, the
+// present copula after a demonstrative, as a till says the sum ("das sind", "c'est", "eso son", or
+// "son" opening the text), or a copula after a noun of a price, with "de" after it in Spanish and
+// French ("der preis ist", "el precio es de", "le prix est de").
+bool priceAsked(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language) {
+  static constexpr std::string_view kGermanNouns[] = {"preis", "gesamtpreis", "endpreis", "betrag", "gesamtbetrag", "summe"};
+  static constexpr std::string_view kSpanishNouns[] = {"precio", "total", "importe"};
+  static constexpr std::string_view kFrenchNouns[] = {"prix", "total", "montant"};
+  static constexpr std::string_view kGermanCopulas[] = {"ist", "sind", "war", "waren"};
+  static constexpr std::string_view kSpanishCopulas[] = {"es", "son", "era", "eran", "fue", "fueron"};
+  static constexpr std::string_view kFrenchCopulas[] = {"est", "était", "sont", "étaient"};
+  const auto spaced = [&](std::size_t k) { return !tokens[k].separator.empty(); };
+  if (start == 0 || !spaced(start)) return false;
+  if (is_price_cue(language, wordAt(tokens, start - 1))) return true;
+  std::size_t copula = start - 1;
+  if (language != "de" && wordAt(tokens, copula) == "de" && copula > 0 && spaced(copula)) --copula;
+  const std::string said = wordAt(tokens, copula);
+  const bool isCopula = (language == "de" && listed(kGermanCopulas, said)) || (language == "es" && listed(kSpanishCopulas, said)) ||
+                        (language == "fr" && listed(kFrenchCopulas, said));
+  if (!isCopula) return false;
+  const bool present = said == "ist" || said == "sind" || said == "es" || said == "son" || said == "est";
+  const bool right = copula + 1 == start;
+  // "son" opening the text, as a till says the sum.
+  if (copula == 0) return language == "es" && said == "son" && right;
+  // "c'est", its "c" glued to it by the apostrophe.
+  if (!spaced(copula)) {
+    return language == "fr" && said == "est" && right && copula >= 2 && is_apostrophe(tokens[copula - 1]) &&
+           tokens[copula - 1].separator.empty() && wordAt(tokens, copula - 2) == "c";
+  }
+  const std::string before = wordAt(tokens, copula - 1);
+  const bool noun = (language == "de" && listed(kGermanNouns, before)) || (language == "es" && listed(kSpanishNouns, before)) ||
+                    (language == "fr" && listed(kFrenchNouns, before));
+  if (noun) return true;
+  // A demonstrative before the present copula.
+  const bool demonstrative = (language == "de" && (before == "das" || before == "dies")) ||
+                             (language == "es" && (before == "eso" || before == "esto")) || (language == "fr" && before == "ça");
+  return present && right && demonstrative;
+}
+
 }  // namespace
 
 bool is_price_cue(std::string_view language, std::string_view word) {
   static constexpr std::string_view kEnglish[] = {"cost", "costs", "costing", "paid", "pay", "pays", "paying",
                                                   "charge", "charges", "charged", "priced"};
   static constexpr std::string_view kGerman[] = {"kostet", "kosten", "kostete", "kosteten", "gekostet", "zahlt", "zahle",
-                                                 "zahlte", "gezahlt", "bezahlt", "bezahle", "bezahlte", "macht"};
+                                                 "zahlte", "gezahlt", "bezahlt", "bezahle", "bezahlte", "macht", "beträgt"};
   static constexpr std::string_view kSpanish[] = {"cuesta", "cuestan", "costó", "costaron", "costaba", "vale", "valen",
                                                   "valió", "pagué", "pagó", "pago", "cobran", "cobra", "cobró"};
   static constexpr std::string_view kFrench[] = {"coûte", "coûtent", "coûtait", "coûté", "coute", "coutent", "vaut",
@@ -57,8 +96,7 @@ std::optional<SpanMatch> short_price(const std::vector<Pretoken>& tokens, std::s
                                      std::string_view language, const NumberWordTest& isNumberWord,
                                      const SpanClassifier& classify) {
   const auto spaced = [&](std::size_t k) { return k < endLimit && !tokens[k].separator.empty(); };
-  if ((language != "de" && language != "es" && language != "fr") || !isNumberWord || start == 0 ||
-      tokens[start].separator.empty() || !is_price_cue(language, wordAt(tokens, start - 1))) {
+  if ((language != "de" && language != "es" && language != "fr") || !isNumberWord || !priceAsked(tokens, start, language)) {
     return std::nullopt;
   }
   const auto whole = wholeAt(tokens, start, endLimit, language);

@@ -543,6 +543,36 @@ TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
                 {"tres kilos y cincuenta céntimos", "3 kg y €0,50"}});
 }
 
+// Counts joined by a list's or a range's word before one noun are written alike, with digits
+// where the last one is, each joiner of each language in every frame, with an article before both
+// counts too; counts that both stay words, a joiner inside one number and an article's "ein" or
+// "un" keep their words.
+TEST(DictatedSentence, CountsJoinedBeforeOneNounAreWrittenAlike) {
+  expectFramed("de", {{"", ""}, {"zwischen ", ""}, {"es waren ", " da"}},
+               {{"drei und zwölf kindern", "3 und 12 kindern"},
+                {"sechs bis zwölf jahren", "6 bis 12 jahren"},
+                {"drei oder zwölf kinder", "3 oder 12 kinder"},
+                {"drei oder vier kinder", "drei oder vier kinder"},
+                {"ein oder zwölf kinder", "ein oder 12 kinder"}});
+  expectFramed("fr", {{"", ""}, {"entre ", ""}, {"il y avait ", " ici"}},
+               {{"trois et douze enfants", "3 et 12 enfants"},
+                {"six à douze ans", "6 à 12 ans"},
+                {"trois ou douze enfants", "3 ou 12 enfants"},
+                {"trois ou quatre enfants", "trois ou quatre enfants"},
+                {"vingt et un enfants", "21 enfants"},
+                {"un ou douze enfants", "un ou 12 enfants"}});
+  expectFramed("es", {{"", ""}, {"entre ", ""}, {"había ", " aquí"}},
+               {{"tres y doce niños", "3 y 12 niños"},
+                {"seis a doce años", "6 a 12 años"},
+                {"tres o doce niños", "3 o 12 niños"},
+                {"tres o cuatro niños", "tres o cuatro niños"}});
+  expectSentences({{"es", "entre el cinco y el diez por ciento", "entre el 5 y el 10 %"},
+                   {"es", "entre el tres y el doce por ciento", "entre el 3 y el 12 %"},
+                   {"de", "zwischen der drei und der zwölf", "zwischen der 3 und der 12"},
+                   {"es", "de las ocho a las treinta de la tarde", "de las ocho a las 30 de la tarde"},
+                   {"de", "ich habe drei und du hast zwölf", "ich habe drei und du hast 12"}});
+}
+
 // The sides of a dimension before one unit are written alike, each with digits, as counts joined
 // before one unit are, in every frame and language; without a unit they stay as said.
 TEST(DictatedSentence, TheSidesOfADimensionBeforeOneUnitAreWrittenAlike) {
@@ -1295,6 +1325,48 @@ TEST(SpokenPriceInASentence, TwoNumbersAfterAVerbOfCostingAreAPrice) {
   }
 }
 
+// After a till's copula ("das sind", "c'est", "son" opening the text) or a price's noun and its
+// copula ("der preis ist", "el precio es de") two numbers are a price too, each cue of each
+// language; a copula after another subject, or in the past after a demonstrative, asks for none.
+TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) {
+  const struct {
+    const char* language;
+    std::vector<const char*> cues;
+    std::vector<Form> forms;
+  } languages[] = {
+      {"de",
+       {"das sind ", "dies sind ", "das ist ", "der preis ist ", "der gesamtpreis ist ", "der endpreis war ",
+        "der betrag ist ", "der gesamtbetrag waren ", "die summe ist ", "die miete beträgt "},
+       {{"zwölf fünfzig", "12,50"}, {"neun neunundneunzig", "9,99"}}},
+      {"es",
+       {"son ", "eso son ", "esto es ", "el precio es ", "el precio es de ", "el total son ", "el importe fue ",
+        "el precio era ", "el total eran ", "el importe fueron "},
+       {{"doce cincuenta", "12,50"}, {"nueve noventa y nueve", "9,99"}}},
+      {"fr",
+       {"c'est ", "ça est ", "le prix est ", "le prix est de ", "le total était ", "le montant est de ",
+        "les prix sont ", "le montant était "},
+       {{"douze cinquante", "12,50"}, {"neuf quatre-vingt-dix-neuf", "9,99"}}},
+  };
+  for (const auto& l : languages) {
+    for (const char* cue : l.cues) {
+      for (const auto& form : l.forms) {
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(std::string(cue) + form.spoken, l.language, 16),
+                  std::string(cue) + form.written)
+            << l.language << ": " << cue << form.spoken;
+      }
+    }
+  }
+  expectSentences({
+      {"de", "das war neunzehn neunundneunzig", "das war 1999"},
+      {"de", "es ist zwölf fünfzig", "es ist 12:50 Uhr"},
+      {"de", "das sind zwanzig dreißig leute", "das sind 20, 30 leute"},
+      {"es", "los niños son doce cincuenta", "los niños son 12 50"},
+      {"es", "eran doce cincuenta", "eran 12 50"},
+      {"fr", "ils sont douze cinquante", "ils sont 12 50"},
+      {"fr", "c'était douze cinquante", "c'était 12 50"},
+  });
+}
+
 // A short price needs its verb, a whole of one to ninety-nine and hundredths of two digits; a
 // number word after it makes a longer number, a noun after it is counted, and a currency after it
 // is the price's.
@@ -1316,6 +1388,7 @@ TEST(SpokenPriceInASentence, OtherNumbersAfterAVerbOfCostingAreNoShortPrice) {
       {"de", "das kostet zehn fünfundzwanzig euro", "das kostet €10,25"},
       {"de", "das kostet zwölf zwanzig euro", "das kostet €12,20"},
       {"de", "das kostet zehn elf euro", "das kostet €10,11"},
+      {"de", "das kostet neun zehn euro", "das kostet neun zehn euro"},
       {"es", "cuesta diez veinte euros", "cuesta €10, €20"},
       {"es", "cuesta doce veinte euros", "cuesta €12,20"},
       {"es", "cuesta diecinueve noventa y nueve euros", "cuesta €19,99"},
@@ -1331,6 +1404,13 @@ TEST(SpokenPriceInASentence, OtherNumbersAfterAVerbOfCostingAreNoShortPrice) {
       {"fr", "il fait vingt trente degrés", "il fait 20, 30 °"},
       {"fr", "ça fait vingt ans", "ça fait 20 ans"},
   });
+  // A short price ends at the span's limit: hundredths said past it are none of it.
+  for (const auto& [span, written] : {std::pair<std::size_t, const char*>{2, "das kostet drei null fünf"},
+                                      {3, "das kostet 3,05"}}) {
+    EXPECT_EQ(normalize_sentence_with_max_span_lang("das kostet drei null fünf", "de", span), written) << span;
+  }
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("das kostet drei zwanzig", "de", 1), "das kostet drei zwanzig");
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("das kostet drei zwanzig", "de", 2), "das kostet 3,20");
 }
 
 // A name and a file extension said with a dot between them name a file, every extension of the
@@ -3804,7 +3884,7 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
   // An hour joined before a clock said with "uhr" shares it.
   expectFramed("de", {{"wir haben ", " geöffnet"}, {"von ", ""}},
                {{"acht bis zwölf uhr", "8 bis 12 Uhr"}, {"acht bis neun uhr", "8 bis 9 Uhr"},
-                {"zehn bis zwölf uhr", "10 bis 12 Uhr"}, {"zwölf uhr", "12 Uhr"}, {"acht bis zwölf", "acht bis 12"}});
+                {"zehn bis zwölf uhr", "10 bis 12 Uhr"}, {"zwölf uhr", "12 Uhr"}, {"acht bis zwölf", "8 bis 12"}});
   expectSentences({{"de", "zwischen neun und zehn uhr", "zwischen 9 und 10 Uhr"}});
   // So are the counts of one Spanish or French proportion, and two Spanish hours.
   expectFramed("es", {{"", ""}, {"lo dicen ", " médicos"}},
