@@ -1325,9 +1325,10 @@ TEST(SpokenPriceInASentence, TwoNumbersAfterAVerbOfCostingAreAPrice) {
   }
 }
 
-// After a till's copula ("das sind", "c'est", "son" opening the text) or a price's noun and its
-// copula ("der preis ist", "el precio es de") two numbers are a price too, each cue of each
-// language; a copula after another subject, or in the past after a demonstrative, asks for none.
+// After a till's copula ("das sind", "c'est", "son" opening the text, "sind das"), a verb of costing
+// in any tense, or a price's noun and its copula ("der preis ist", "el precio es de"), with words of
+// a total or a moment between or not, two numbers are a price too, each cue of each language; a
+// copula after another subject, or in the past after a demonstrative, asks for none.
 TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) {
   const struct {
     const char* language;
@@ -1336,15 +1337,21 @@ TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) 
   } languages[] = {
       {"de",
        {"das sind ", "dies sind ", "das ist ", "der preis ist ", "der gesamtpreis ist ", "der endpreis war ",
-        "der betrag ist ", "der gesamtbetrag waren ", "die summe ist ", "die miete beträgt "},
+        "der betrag ist ", "der gesamtbetrag waren ", "die summe ist ", "die miete beträgt ", "das wären ", "das wäre ",
+        "macht zusammen ", "das macht dann ", "zusammen sind das ", "dann ist das ", "macht das ", "es kostet insgesamt ",
+        "das kostet jetzt nur ", "die preise betragen ", "das machen "},
        {{"zwölf fünfzig", "12,50"}, {"neun neunundneunzig", "9,99"}}},
       {"es",
        {"son ", "eso son ", "esto es ", "el precio es ", "el precio es de ", "el total son ", "el importe fue ",
-        "el precio era ", "el total eran ", "el importe fueron "},
+        "el precio era ", "el total eran ", "el importe fueron ", "serán ", "será ", "eso será ", "en total son ",
+        "cuesta en total ", "costará ", "costarán ", "costaría ", "valdrá ", "valdría ", "pagaré ", "cobrarán ",
+        "eso sería ", "son solo "},
        {{"doce cincuenta", "12,50"}, {"nueve noventa y nueve", "9,99"}}},
       {"fr",
        {"c'est ", "ça est ", "le prix est ", "le prix est de ", "le total était ", "le montant est de ",
-        "les prix sont ", "le montant était "},
+        "les prix sont ", "le montant était ", "ça vous fera ", "ça fera ", "ça ferait ", "ça sera ", "ça serait ",
+        "ça coûte au total ", "ça coûtera ", "ça coûterait ", "ça vaudra ", "je paierai ", "c'est seulement ",
+        "ça fait en tout "},
        {{"douze cinquante", "12,50"}, {"neuf quatre-vingt-dix-neuf", "9,99"}}},
   };
   for (const auto& l : languages) {
@@ -1364,6 +1371,11 @@ TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) 
       {"es", "eran doce cincuenta", "eran 12 50"},
       {"fr", "ils sont douze cinquante", "ils sont 12 50"},
       {"fr", "c'était douze cinquante", "c'était 12 50"},
+      {"de", "wir sind dann zwölf fünfzig", "wir sind dann 1250"},
+      {"de", "das war dann neunzehn neunundneunzig", "das war dann 1999"},
+      {"es", "es doce cincuenta", "es 12 50"},
+      {"es", "son las doce cincuenta", "son las 12:50"},
+      {"es", "fueron doce cincuenta", "fueron 12 50"},
   });
 }
 
