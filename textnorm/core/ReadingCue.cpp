@@ -960,11 +960,20 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   const bool betweenNames = start > 0 && !tokens[start].separator.empty() && capitalisedName(tokens[start - 1].text) &&
                             capitalisedName(wordAfter(tokens, end));
   // An even pair before the noun it describes is one word of two halves ("a 50-50 split", "a 2-2
-  // draw"), said with its dash as it stands, whatever governs it.
-  if (const auto dash = text.find('-'); dashedScore(text) && text.substr(0, dash) == text.substr(dash + 1) &&
-                                        nounItDescribes(wordAfter(tokens, end))) {
-    const std::string half = *tn::en::cardinal::parse(text.substr(0, dash));
-    return half + "-" + half;
+  // draw"), and so is any pair before a split's noun, its shares ("a 60-40 split"), said with the
+  // dash as they stand, whatever governs them; before a noun of work the pair is the hours of the
+  // working day ("a 9-5 job" is "a nine to five job").
+  static constexpr std::string_view kSplitNouns[] = {"split", "splits"};
+  static constexpr std::string_view kWorkNouns[] = {"job", "jobs", "shift", "shifts", "workday", "workdays"};
+  if (const auto dash = text.find('-'); dashedScore(text)) {
+    const std::string first = text.substr(0, dash), second = text.substr(dash + 1);
+    const std::string next = quillory::text::toLower(std::string(wordAfter(tokens, end)));
+    if ((first == second && nounItDescribes(wordAfter(tokens, end))) || listed(kSplitNouns, next)) {
+      return *tn::en::cardinal::parse(first) + "-" + *tn::en::cardinal::parse(second);
+    }
+    if (listed(kWorkNouns, next) && std::stoi(first) <= 12 && std::stoi(second) <= 12) {
+      return *tn::en::cardinal::parse(first) + " to " + *tn::en::cardinal::parse(second);
+    }
   }
   if (dashedScore(text) && (ratioCue(tokens, start, end) || cueBefore(tokens, start, kDashedScoreWords) || betweenNames)) {
     std::string colon = text;

@@ -78,8 +78,10 @@ inline SpokenCases ratio_cue_cases() {
       std::string dashed = written;
       dashed[dashed.find(':')] = '-';
       for (const std::string cue : cues) cases.emplace_back("The " + cue + " was " + dashed + ".", "The " + cue + " was " + ratio + ".");
+      // Before a split's noun a dashed pair is its shares, said with the dash.
+      const std::string shares = written == "21:19" ? "twenty one-nineteen" : "one-ten";
       for (const std::string result : results) {
-        cases.emplace_back("They took a " + dashed + " " + result + ".", "They took a " + ratio + " " + result + ".");
+        cases.emplace_back("They took a " + dashed + " " + result + ".", "They took a " + (result == "split" ? shares : ratio) + " " + result + ".");
       }
     }
     cases.emplace_back("Dinner is " + written + ".", "Dinner is " + time + ".");
@@ -472,7 +474,25 @@ inline SpokenCases dashed_pair_cases() {
     cases.emplace_back("It ended " + written + " today.", "It ended " + score + " today.");
     cases.emplace_back("They tied " + written + " at home", "They tied " + score + " at home");
   }
-  cases.insert(cases.end(), {{"A 3-4 split.", "A three to four split."}, {"A 50-40 split.", "A fifty to forty split."}});
+  // Any pair before a split's noun is its shares, and one of hours before a noun of work the
+  // working day; after either noun, or past the hours of a clock, the pair keeps its reading.
+  const std::pair<std::string, std::string> shares[] = {
+      {"60-40", "sixty-forty"}, {"3-4", "three-four"}, {"70-30", "seventy-thirty"}, {"2-1", "two-one"}, {"100-0", "one hundred-zero"}};
+  for (const auto& [written, said] : shares) {
+    cases.emplace_back("A " + written + " split.", "A " + said + " split.");
+    cases.emplace_back("The profits were a " + written + " split", "The profits were a " + said + " split");
+    cases.emplace_back("They won with " + written + " splits", "They won with " + said + " splits");
+  }
+  const std::pair<std::string, std::string> hours[] = {{"9-5", "nine to five"}, {"8-4", "eight to four"}, {"7-12", "seven to twelve"}, {"12-1", "twelve to one"}};
+  for (const auto& [written, said] : hours) {
+    cases.emplace_back("A " + written + " job.", "A " + said + " job.");
+    cases.emplace_back("He works " + written + " shifts", "He works " + said + " shifts");
+    cases.emplace_back("Her " + written + " workday", "Her " + said + " workday");
+  }
+  cases.insert(cases.end(), {{"A 3-2 win.", "A three to two win."},
+                             {"A 9-13 job.", "A nine-thirteen job."},
+                             {"A 13-5 job.", "A thirteen-five job."},
+                             {"The split was 60-40.", "The split was sixty-forty."}});
   return cases;
 }
 
