@@ -651,6 +651,26 @@ inline SpokenCases clock_year_and_count_cases() {
                              {"The 1904 runs.", "The nineteen oh four runs."},
                              {"In 1904 runs were rare.", "In nineteen oh four runs were rare."},
                              {"He scored 1904 glass.", "He scored nineteen oh four glass."}});
+  // Three digits after a name, or after a noun of a place or a vehicle, are said in pairs; after a
+  // verb at the start of a sentence, a word of the clause or a label, or before a unit or a plural
+  // they count, they are a count.
+  const std::pair<std::string, std::string> models[] = {
+      {"747", "seven forty seven"}, {"911", "nine eleven"}, {"101", "one oh one"}, {"380", "three eighty"}, {"100", "one hundred"}};
+  for (const auto& [written, said] : models) {
+    for (const std::string name : {"Boeing", "Porsche", "Airbus", "Route", "Room", "Gate", "Interstate"}) {
+      cases.emplace_back("A " + name + " " + written + ".", "A " + name + " " + said + ".");
+      cases.emplace_back("Take the " + name + " " + written + " north", "Take the " + name + " " + said + " north");
+    }
+  }
+  cases.insert(cases.end(), {{"Add 250 g flour.", "Add two hundred and fifty grams flour."},
+                             {"Boeing 300 jets", "Boeing three hundred jets"},
+                             {"Boeing 747 km", "Boeing seven hundred and forty seven kilometers"},
+                             {"Level 123 is hard", "Level one hundred and twenty three is hard"},
+                             {"Chapter 123 begins", "Chapter one hundred and twenty three begins"},
+                             {"Over 747 came", "Over seven hundred and forty seven came"},
+                             {"Only 747 left", "Only seven hundred and forty seven left"},
+                             {"boeing 747", "boeing seven hundred and forty seven"},
+                             {"A Boeing 0747.", "A Boeing zero seven four seven."}});
   return cases;
 }
 
@@ -1052,7 +1072,15 @@ inline SpokenCases written_sign_cases() {
                              {"5\u00D73 is 15.", "five times three is fifteen."},
                              {"Take 5 \u00D7 3 now", "Take five times three now"},
                              {"a\u00D73 b", "a\u00D73 b"},
-                             {"x 5\u00D7y", "x 5\u00D7y"}});
+                             {"x 5\u00D7y", "x 5\u00D7y"},
+                             // Glued between whole numbers before the noun they describe, the sides of a
+                             // dimension; before a word of the clause, or with a blank, a product.
+                             {"A 4\u00D74 truck.", "A four by four truck."},
+                             {"A 2\u00D73 grid here", "A two by three grid here"},
+                             {"(a 10\u00D710 room)", "(a ten by ten room)"},
+                             {"5\u00D73 is 15.", "five times three is fifteen."},
+                             {"5\u00D73 today", "five times three today"},
+                             {"A 4 \u00D7 4 truck.", "A four times four truck."}});
   return cases;
 }
 
