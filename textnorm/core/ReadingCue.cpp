@@ -855,7 +855,9 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
     return std::nullopt;
   }
   if (!governed) return std::nullopt;
-  if (const auto measure = tn::en::measure::parse(spacedGluedUnit(text).value_or(text))) {
+  // A range of measures says its unit once, after the second ("A 5-10 km run").
+  const auto measure = text.find('-') != std::string::npos ? tn::en::range::parse(text) : tn::en::measure::parse(spacedGluedUnit(text).value_or(text));
+  if (measure) {
     for (const auto& [written, unit] : tn::en::measure::UNITS()) {
       if (auto one = singular(*measure, unit.plural, unit.singular)) return one;
     }

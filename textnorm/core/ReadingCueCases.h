@@ -1293,7 +1293,16 @@ inline SpokenCases singular_before_noun_cases() {
                              {"It cost $3 bnx.", "It cost three dollars bnx."},
                              {"I bought $20 tickets.", "I bought twenty dollars tickets."},
                              {"I bought the $20 tickets.", "I bought the twenty dollar tickets."},
-                             {"the $5 fee", "the five dollar fee"}});
+                             {"the $5 fee", "the five dollar fee"},
+                             // A range of measures before its noun says its unit once, in the singular.
+                             {"A 5-10 km run.", "A five to ten kilometer run."},
+                             {"The 10cm-15cm strips.", "The ten to fifteen centimeter strips."},
+                             {"a 3-4 kg bag", "a three to four kilogram bag"},
+                             {"Cut 10cm-15cm strips.", "Cut ten to fifteen centimeters strips."},
+                             {"It takes 3-4 days.", "It takes three to four days."},
+                             {"the 3-4 kg of it", "the three to four kilograms of it"},
+                             {"a $5-10 fee", "a five to ten dollar fee"},
+                             {"It costs $5-10 today", "It costs five to ten dollars today"}});
   return cases;
 }
 
