@@ -1325,9 +1325,10 @@ TEST(SpokenPriceInASentence, TwoNumbersAfterAVerbOfCostingAreAPrice) {
   }
 }
 
-// After a till's copula ("das sind", "c'est", "son" opening the text) or a price's noun and its
-// copula ("der preis ist", "el precio es de") two numbers are a price too, each cue of each
-// language; a copula after another subject, or in the past after a demonstrative, asks for none.
+// After a till's copula ("das sind", "c'est", "son" opening the text, "sind das"), a verb of costing
+// in any tense, or a price's noun and its copula ("der preis ist", "el precio es de"), with words of
+// a total or a moment between or not, two numbers are a price too, each cue of each language; a
+// copula after another subject, or in the past after a demonstrative, asks for none.
 TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) {
   const struct {
     const char* language;
@@ -1336,15 +1337,21 @@ TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) 
   } languages[] = {
       {"de",
        {"das sind ", "dies sind ", "das ist ", "der preis ist ", "der gesamtpreis ist ", "der endpreis war ",
-        "der betrag ist ", "der gesamtbetrag waren ", "die summe ist ", "die miete beträgt "},
+        "der betrag ist ", "der gesamtbetrag waren ", "die summe ist ", "die miete beträgt ", "das wären ", "das wäre ",
+        "macht zusammen ", "das macht dann ", "zusammen sind das ", "dann ist das ", "macht das ", "es kostet insgesamt ",
+        "das kostet jetzt nur ", "die preise betragen ", "das machen "},
        {{"zwölf fünfzig", "12,50"}, {"neun neunundneunzig", "9,99"}}},
       {"es",
        {"son ", "eso son ", "esto es ", "el precio es ", "el precio es de ", "el total son ", "el importe fue ",
-        "el precio era ", "el total eran ", "el importe fueron "},
+        "el precio era ", "el total eran ", "el importe fueron ", "serán ", "será ", "eso será ", "en total son ",
+        "cuesta en total ", "costará ", "costarán ", "costaría ", "valdrá ", "valdría ", "pagaré ", "cobrarán ",
+        "eso sería ", "son solo "},
        {{"doce cincuenta", "12,50"}, {"nueve noventa y nueve", "9,99"}}},
       {"fr",
        {"c'est ", "ça est ", "le prix est ", "le prix est de ", "le total était ", "le montant est de ",
-        "les prix sont ", "le montant était "},
+        "les prix sont ", "le montant était ", "ça vous fera ", "ça fera ", "ça ferait ", "ça sera ", "ça serait ",
+        "ça coûte au total ", "ça coûtera ", "ça coûterait ", "ça vaudra ", "je paierai ", "c'est seulement ",
+        "ça fait en tout "},
        {{"douze cinquante", "12,50"}, {"neuf quatre-vingt-dix-neuf", "9,99"}}},
   };
   for (const auto& l : languages) {
@@ -1364,6 +1371,11 @@ TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) 
       {"es", "eran doce cincuenta", "eran 12 50"},
       {"fr", "ils sont douze cinquante", "ils sont 12 50"},
       {"fr", "c'était douze cinquante", "c'était 12 50"},
+      {"de", "wir sind dann zwölf fünfzig", "wir sind dann 1250"},
+      {"de", "das war dann neunzehn neunundneunzig", "das war dann 1999"},
+      {"es", "es doce cincuenta", "es 12 50"},
+      {"es", "son las doce cincuenta", "son las 12:50"},
+      {"es", "fueron doce cincuenta", "fueron 12 50"},
   });
 }
 
@@ -1684,7 +1696,7 @@ TEST(SpokenMarksInASentence, AMarkWordInsideANounPhraseIsTheNoun) {
   expectFramed("en", {{"", ""}, {"she said ", " please"}, {"i think ", ", really"}},
          unchanged({"she wore a polka dot dress at the party", "my site is example dot banana", "we met at the cafe dot later",
                     "i love hash browns", "a hash table", "during that period we ate", "look at that dot on the map",
-                    "at that period in time"}));
+                    "at that period in time", "a shiny dot on the map", "the tiny dot moved"}));
   expectFramed("en", {{"", ""}, {"she said ", ""}},
          {{"i went home period", "i went home ."}, {"the car is shiny dot", "the car is shiny ."},
           {"look at that period", "look at that ."}, {"hello comma how are you", "hello , how are you"},
@@ -4341,6 +4353,29 @@ TEST(SpokenEstimate, ACountBeforeANumberAndAUnitInTheSingularCountsTheNoun) {
                 {"two three year old kids", "2 3 year old kids"}, {"four ten dollar notes", "4 $10 notes"}});
   expectFramed("en", {{"", ""}, {"give me ", " please"}},
                {{"two twenty dollars", "$220"}, {"four fifty dollars", "$450"}, {"twenty dollar bills", "$20 bills"}});
+}
+
+
+// The two bounds of a range of days are written in one form in German, Spanish and French: a day
+// said alone after a day and its month is a day of that month, for every joiner; a day before the
+// month keeps the form the date gives both. A number that counts the noun after it is no day.
+TEST(SpokenDayRange, BothBoundsOfARangeOfDaysAreWrittenAlike) {
+  expectFramed("de", {{"", ""}, {"wir sind ", " weg"}},
+               {{"vom ersten mai bis zum dritten", "vom 1. Mai bis zum 3."},
+                {"vom zehnten juni bis zwölften", "vom 10. Jun. bis 12."},
+                {"zwischen dem ersten mai und dem dritten", "zwischen dem 1. Mai und dem 3."},
+                {"vom ersten bis zum dritten mai", "vom 1. bis zum 3. Mai"}});
+  expectFramed("es", {{"", ""}, {"estamos fuera ", " por las vacaciones"}},
+               {{"del uno de mayo al tres", "del 1 de mayo al 3"}, {"del diez de junio hasta el doce", "del 10 de junio hasta el 12"},
+                {"entre el uno de mayo y el tres", "entre el 1 de mayo y el 3"},
+                {"del uno al tres de mayo", "del 1 al 3 de mayo"}});
+  expectFramed("fr", {{"", ""}, {"nous partons ", " en vacances"}},
+               {{"du premier mai au trois", "du 1ᵉʳ mai au 3"}, {"du dix juin au douze", "du 10 juin au 12"},
+                {"entre le premier mai et le trois", "entre le 1ᵉʳ mai et le 3"},
+                {"du premier au trois mai", "du 1ᵉʳ au 3 mai"}});
+  expectFramed("es", {{"", ""}}, {{"el uno de mayo y dos amigos", "el 1 de mayo y dos amigos"}});
+  expectFramed("fr", {{"", ""}}, {{"le premier mai et deux amis", "le 1ᵉʳ mai et deux amis"}});
+  expectFramed("de", {{"", ""}}, {{"am ersten mai und zwei Kinder", "am 1. Mai und zwei Kinder"}});
 }
 
 }  // namespace textnorm
