@@ -48,7 +48,8 @@ inline SpokenCases ratio_cue_cases() {
       {"07:00", "seven to zero", "seven o'clock"},
       {"7:05", "seven to five", "seven oh five"},
       {"12:00", "twelve to zero", "twelve o'clock"},
-      {"24:00", "twenty four to zero", "twenty four o'clock"},
+      {"24:00", "twenty four to zero", "twenty four hundred"},
+      {"13:00", "thirteen to zero", "thirteen hundred"},
       {"25:00", "twenty five to zero", "twenty five to zero"},
   };
   SpokenCases cases;
@@ -523,7 +524,8 @@ inline SpokenCases asked_date_and_mark_cases() {
   const std::pair<std::string, std::string> dayFrames[] = {
       {"Meet me ", "."}, {"Let's meet ", " then."}, {"See you ", " at 7:30."}, {"See them ", " at noon."}, {"We visit ", "."},
       {"The ", " meeting."}, {"The ", " party is on."}, {"Our ", " call went well."}, {"Thursday ", " is Thanksgiving."},
-      {"See you Tuesday ", "."}, {"Fri, ", " works."}, {"Sat ", " is fine!"}, {"See you Mon. ", " then."}};
+      {"See you Tuesday ", "."}, {"Fri, ", " works."}, {"Sat ", " is fine!"}, {"See you Mon. ", " then."},
+      {"It was ", " at noon."}, {"It was ", " at midnight."}};
   const std::pair<std::string, std::string> days[] = {
       {"5/6", "may sixth"}, {"12/31", "december thirty first"}, {"2/29", "february twenty ninth"}, {"1/1", "january first"}};
   const std::pair<std::string, std::string> noDays[] = {{"2/30", "two thirtieths"}, {"13/5", "thirteen fifths"}};
@@ -533,6 +535,8 @@ inline SpokenCases asked_date_and_mark_cases() {
     for (const auto& [written, day] : days) cases.emplace_back(before + written + after, before + day + said(after));
     for (const auto& [written, fraction] : noDays) cases.emplace_back(before + written + after, before + fraction + said(after));
   }
+  // "at" before a word that is no time makes no day.
+  for (const char* after : {" at best.", " at home."}) cases.emplace_back(std::string("It was 5/6") + after, std::string("It was five sixths") + after);
   const std::pair<std::string, std::string> markFrames[] = {
       {"She got ", " on the test."}, {"He had ", " in his final exam."}, {"I give it ", "."}, {"They gave it a ", "."},
       {"We gave them ", " today."}, {"", " people agree."}, {"Only ", " voters came."}};

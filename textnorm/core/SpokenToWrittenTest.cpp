@@ -1325,6 +1325,60 @@ TEST(SpokenPriceInASentence, TwoNumbersAfterAVerbOfCostingAreAPrice) {
   }
 }
 
+// After a till's copula ("das sind", "c'est", "son" opening the text, "sind das"), a verb of costing
+// in any tense, or a price's noun and its copula ("der preis ist", "el precio es de"), with words of
+// a total or a moment between or not, two numbers are a price too, each cue of each language; a
+// copula after another subject, or in the past after a demonstrative, asks for none.
+TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) {
+  const struct {
+    const char* language;
+    std::vector<const char*> cues;
+    std::vector<Form> forms;
+  } languages[] = {
+      {"de",
+       {"das sind ", "dies sind ", "das ist ", "der preis ist ", "der gesamtpreis ist ", "der endpreis war ",
+        "der betrag ist ", "der gesamtbetrag waren ", "die summe ist ", "die miete beträgt ", "das wären ", "das wäre ",
+        "macht zusammen ", "das macht dann ", "zusammen sind das ", "dann ist das ", "macht das ", "es kostet insgesamt ",
+        "das kostet jetzt nur ", "die preise betragen ", "das machen "},
+       {{"zwölf fünfzig", "12,50"}, {"neun neunundneunzig", "9,99"}}},
+      {"es",
+       {"son ", "eso son ", "esto es ", "el precio es ", "el precio es de ", "el total son ", "el importe fue ",
+        "el precio era ", "el total eran ", "el importe fueron ", "serán ", "será ", "eso será ", "en total son ",
+        "cuesta en total ", "costará ", "costarán ", "costaría ", "valdrá ", "valdría ", "pagaré ", "cobrarán ",
+        "eso sería ", "son solo "},
+       {{"doce cincuenta", "12,50"}, {"nueve noventa y nueve", "9,99"}}},
+      {"fr",
+       {"c'est ", "ça est ", "le prix est ", "le prix est de ", "le total était ", "le montant est de ",
+        "les prix sont ", "le montant était ", "ça vous fera ", "ça fera ", "ça ferait ", "ça sera ", "ça serait ",
+        "ça coûte au total ", "ça coûtera ", "ça coûterait ", "ça vaudra ", "je paierai ", "c'est seulement ",
+        "ça fait en tout "},
+       {{"douze cinquante", "12,50"}, {"neuf quatre-vingt-dix-neuf", "9,99"}}},
+  };
+  for (const auto& l : languages) {
+    for (const char* cue : l.cues) {
+      for (const auto& form : l.forms) {
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(std::string(cue) + form.spoken, l.language, 16),
+                  std::string(cue) + form.written)
+            << l.language << ": " << cue << form.spoken;
+      }
+    }
+  }
+  expectSentences({
+      {"de", "das war neunzehn neunundneunzig", "das war 1999"},
+      {"de", "es ist zwölf fünfzig", "es ist 12:50 Uhr"},
+      {"de", "das sind zwanzig dreißig leute", "das sind 20, 30 leute"},
+      {"es", "los niños son doce cincuenta", "los niños son 12 50"},
+      {"es", "eran doce cincuenta", "eran 12 50"},
+      {"fr", "ils sont douze cinquante", "ils sont 12 50"},
+      {"fr", "c'était douze cinquante", "c'était 12 50"},
+      {"de", "wir sind dann zwölf fünfzig", "wir sind dann 1250"},
+      {"de", "das war dann neunzehn neunundneunzig", "das war dann 1999"},
+      {"es", "es doce cincuenta", "es 12 50"},
+      {"es", "son las doce cincuenta", "son las 12:50"},
+      {"es", "fueron doce cincuenta", "fueron 12 50"},
+  });
+}
+
 // A short price needs its verb, a whole of one to ninety-nine and hundredths of two digits; a
 // number word after it makes a longer number, a noun after it is counted, and a currency after it
 // is the price's.

@@ -58,12 +58,13 @@ constexpr cjk::NumeralDictionary kDictionary{kDictionaryWords, std::size(kDictio
 // lucky; "一目置く", to look up to; "一文無し", penniless; "十五夜", the night of the full moon), and places
 // named so ("二子玉川"), sorted by their UTF-8 bytes; the same counts outside them read ("三度目に").
 constexpr std::string_view kSayingWords[] = {
-    "一か八か", "一を聞いて十を知る", "一人旅", "一姫二太郎", "一富士二鷹三茄子", "一寸の虫にも五分の魂", "一役買",
-    "一手間", "一文無し", "一本取られ", "一枚上手", "一目置", "一筆書", "一足先", "一足早", "三つ子の魂百まで",
-    "三人寄れば文殊の知恵", "三十六計逃げるに如かず", "三度の飯", "三度目の正直", "九死に一生",
-    "二兎を追う者は一兎をも得ず", "二子玉川", "二度あることは三度ある", "人の噂も七十五日", "仏の顔も三度", "十五夜",
-    "十把一絡げ", "千里の道も一歩から", "四十にして惑わず", "悪事千里を走る", "早起きは三文の徳", "桃栗三年柿八年",
-    "百も承知", "百聞は一見に如かず", "石の上にも三年", "腹八分目",
+    "一から十まで", "一か八か", "一を聞いて十を知る", "一人旅", "一姫二太郎", "一富士二鷹三茄子",
+    "一寸の虫にも五分の魂", "一役買", "一手間", "一文無し", "一日一善", "一本取られ", "一枚上手", "一目置", "一筆書",
+    "一足先", "一足早", "三つ子の魂百まで", "三人寄れば文殊の知恵", "三十六計逃げるに如かず", "三度の飯",
+    "三度目の正直", "九死に一生", "二兎を追う者は一兎をも得ず", "二子玉川", "二度あることは三度ある",
+    "人の噂も七十五日", "仏の顔も三度", "十五夜", "十年一昔", "十把一絡げ", "千里の道も一歩から", "四十にして惑わず",
+    "悪事千里を走る", "早起きは三文の徳", "桃栗三年柿八年", "百も承知", "百聞は一見に如かず", "石の上にも三年",
+    "腹八分目",
 };
 constexpr cjk::NumeralDictionary kSayings{kSayingWords, std::size(kSayingWords), 13, is_numeral};
 
@@ -293,6 +294,16 @@ bool oneAtATime(const cjk::ScalarText& chars, std::size_t from, std::size_t to) 
          chars.startsWith(to + 1, U"ずつ");
 }
 
+// A lone 一 before から and what is done from it says "from scratch" and counts nothing: "一から始める",
+// "一から出直す", "一からやり直す". A range goes on with its other number ("一から三まで", "一から10"), and a
+// particle after から leaves the number ("一からよ", "一からです").
+bool fromScratch(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kParticles = U"よねなだでもはがをにとのへ";
+  if (to != from + 1 || chars[from] != U'一' || !chars.startsWith(to, U"から") || to + 2 >= chars.size()) return false;
+  const char32_t next = chars[to + 2];
+  return (isKanji(next) || (isKana(next) && kParticles.find(next) == std::u32string_view::npos)) && !is_numeral(next);
+}
+
 }  // namespace
 
 namespace {
@@ -317,7 +328,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
          isCountWord(chars, from, to) || nounOfOneAct(chars, from, to) || notASingleOne(chars, from, to) ||
          allThrough(chars, from, to) || pastAnyAge(chars, from, to) || adverbOfACount(chars, from, to) ||
-         fullFledged(chars, from, to) || oneAtATime(chars, from, to);
+         fullFledged(chars, from, to) || oneAtATime(chars, from, to) || fromScratch(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {

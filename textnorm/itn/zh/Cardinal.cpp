@@ -492,11 +492,14 @@ bool onceUponATime(const cjk::ScalarText& chars, std::size_t from, std::size_t t
          std::binary_search(std::begin(kAdverbs), std::end(kAdverbs), chars.bytes(after, std::min(chars.size(), after + 2)));
 }
 
-// 一个人 between a person and a verb says "alone": "他一个人住", "我一个人去". A count has more than one,
-// "他们三个人住", or no verb after it, "他一个人的事".
+// 一个人 between a person and a verb, or a word said twice around 一, says "alone": "他一个人住", "我一个人去",
+// "让我一个人静一静". A count has more than one, "他们三个人住", or no verb after it, "他一个人的事".
 bool byOneself(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  return to == from + 1 && chars[from] == U'一' && from > 0 && isPersonalPronoun(chars[from - 1]) &&
-         chars.startsWith(to, U"个人") && isVerb(chars, to + 2);
+  if (to != from + 1 || chars[from] != U'一' || from == 0 || !isPersonalPronoun(chars[from - 1]) || !chars.startsWith(to, U"个人")) {
+    return false;
+  }
+  const std::size_t action = to + 2;
+  return isVerb(chars, action) || (action + 2 < chars.size() && chars[action + 1] == U'一' && chars[action + 2] == chars[action]);
 }
 
 // 一 and 手 before what is learnt, told or sold say "first-hand" and count nothing: "一手资料",
@@ -543,25 +546,28 @@ bool doneOnce(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
 }
 
 // A lone 一 between a verb said twice, 了 after the first or not, says the action is done a little, and
-// counts nothing: "聊一聊" (have a chat), "查一查", "走一走", "笑了一笑", "静一静". The verb is one character
-// that is no numeral and no counter (a counter said twice is one by one: "一个一个"; "三月一月" lists months).
+// counts nothing: "聊一聊" (have a chat), "查一查", "走一走", "笑了一笑", "静一静", "数一数". The verb is one
+// character that is no numeral and no unit of a date or a time ("三月一月" lists months).
 bool doneALittle(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kDateUnits = U"年月日天周时分秒点号";
   if (to != from + 1 || chars[from] != U'一' || from == 0 || to >= chars.size()) return false;
   const char32_t verb = chars[to];
-  if (!isIdeograph(verb) || is_numeral(verb) || kCountingCharacters.find(verb) != std::u32string_view::npos) return false;
+  if (!isIdeograph(verb) || is_numeral(verb) || kDateUnits.find(verb) != std::u32string_view::npos) return false;
   const std::size_t first = chars[from - 1] == U'了' && from >= 2 ? from - 2 : from - 1;
   return chars[first] == verb;
 }
 
-// One numeral before a word of kin names the one born in that place, "三姐" (the third elder sister), "五叔",
-// "四弟", as 老 before it does, "老七" (the seventh child): no count. Kin are counted as a pair or with a
-// counter ("三姐妹", "三个姐姐").
+// One numeral before a word of kin or a title of a family's child names the one born in that place, "三姐"
+// (the third elder sister), "五叔", "四弟", "三表哥", "三少爷", as 老 before it does, "老七" (the seventh child):
+// no count. Kin are counted as a pair or with a counter ("三姐妹", "三个姐姐").
 bool birthOrder(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  static constexpr std::u32string_view kKin = U"哥姐叔姨舅婶妹弟姑伯嫂";
+  static constexpr std::u32string_view kKin = U"哥姐叔姨舅婶妹弟姑伯嫂爷";
+  static constexpr std::u32string_view kBefore = U"表堂少小";
   if (to != from + 1 || chars[from] == U'零' || chars[from] == U'两') return false;
   if (from > 0 && chars[from - 1] == U'老') return to == chars.size() || kCountingCharacters.find(chars[to]) == std::u32string_view::npos;
-  return to < chars.size() && kKin.find(chars[to]) != std::u32string_view::npos &&
-         !(to + 1 < chars.size() && kKin.find(chars[to + 1]) != std::u32string_view::npos);
+  const std::size_t kin = to < chars.size() && kBefore.find(chars[to]) != std::u32string_view::npos ? to + 1 : to;
+  return kin < chars.size() && kKin.find(chars[kin]) != std::u32string_view::npos &&
+         !(kin + 1 < chars.size() && kKin.find(chars[kin + 1]) != std::u32string_view::npos);
 }
 
 // The numeral of a name said for anyone, "张三", "李四", "王五", "赵六": one numeral after the surname, with no
@@ -620,13 +626,13 @@ bool describedAt(const cjk::ScalarText& chars, std::size_t at) {
   return isIdeograph(next) && !is_numeral(next) && std::u32string_view(U"的半多吧呢啊吗呀嘛了").find(next) == std::u32string_view::npos;
 }
 
-// A lone 一 and a counter after the copula 是 that follows its subject, a demonstrative or a person, and
-// before what they describe, say "a": "这是一种感觉", "他是一个好人". A count of time or a clock counts
+// A lone 一 and a counter after the copula 是 that follows its subject, a demonstrative, a person or a pair
+// ("他们俩"), and before what they describe, say "a": "这是一种感觉", "他是一个好人". A count of time or a clock counts
 // ("这是一年前的事"), and so does a 一 after 是 of another word ("真是一个人"), or one that ends the
 // clause or stands before a particle, 的, 半 or 多 ("那是一个吧", "是一个半").
 bool indefinite(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::u32string_view kTimeUnits = U"年月天日周时分秒点";
-  static constexpr std::u32string_view kSubjects = U"这那它们";
+  static constexpr std::u32string_view kSubjects = U"这那它们俩";
   if (to != from + 1 || chars[from] != U'一' || from < 2 || chars[from - 1] != U'是' || to + 1 >= chars.size()) return false;
   if (!isPersonalPronoun(chars[from - 2]) && kSubjects.find(chars[from - 2]) == std::u32string_view::npos) return false;
   if (kCountingCharacters.find(chars[to]) == std::u32string_view::npos || kTimeUnits.find(chars[to]) != std::u32string_view::npos) {
