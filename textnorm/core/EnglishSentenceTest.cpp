@@ -957,6 +957,15 @@ TEST_F(English, OneAfterAWordThatPicksItOutIsThePronoun) {
                 {"the next one", "the next one"}, {"the other one", "the other one"}, {"the same one", "the same one"},
                 {"a red one", "a red one"}, {"the big one", "the big one"}, {"the twenty one", "the 21"},
                 {"second one", "2nd 1"}, {"the second one hundred", "the 2nd 100"}});
+  // So it is before a count joined to it that counts a noun of its own; a count alone after the
+  // joiner makes it a count.
+  expectFramed({{"", ""}, {"i'll take ", " please"}},
+               {{"the big one and three small ones", "the big one and 3 small ones"},
+                {"the blue one and two red ones", "the blue one and 2 red ones"},
+                {"a red one or two blue ones", "a red one or 2 blue ones"},
+                {"the second one and two more cars", "the 2nd one and 2 more cars"},
+                {"the best one or two", "the best 1 or 2"}, {"the big one and three", "the big 1 and 3"},
+                {"one and two red ones", "1 and 2 red ones"}});
   EXPECT_EQ(english("that one time in band camp"), "that one time in band camp");
   EXPECT_EQ(english("it ended one to one at home"), "it ended 1 to 1 at home");
 }
@@ -1149,6 +1158,8 @@ TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
                 {"second thoughts", "second thoughts"}, {"second guess", "second guess"}, {"second fiddle", "second fiddle"},
                 {"a second wind", "a second wind"}, {"second to none", "second to none"},
                 {"on second thought", "on second thought"}, {"first come first served", "first come first served"},
+                {"why did you go in the first place", "why did you go in the first place"},
+                {"in the second place", "in the second place"},
                 {"at one point", "at one point"}, {"at one time", "at one time"}, {"back to square one", "back to square one"},
                 {"a one on one meeting", "a one on one meeting"}, {"one on one", "one on one"},
                 // the number
@@ -1156,7 +1167,7 @@ TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
                 {"square two", "square 2"}, {"one on two", "1 on 2"},
                 {"the second thought", "the second thought"},
                 {"at first street", "at 1st street"}, {"at second base", "at 2nd base"}, {"at third glance", "at third glance"},
-                {"first place", "1st place"}, {"first of them", "1st of them"},
+                {"first place", "1st place"}, {"first of them", "1st of them"}, {"she took first place", "she took 1st place"},
                 {"third hand", "3rd hand"}, {"the second time", "the second time"},
                 {"twenty first aid", "21st aid"}});
 }

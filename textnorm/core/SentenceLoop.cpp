@@ -1521,6 +1521,61 @@ std::string first_count_of_pair(const std::vector<Pretoken>& tokens, std::size_t
   return written + ",";
 }
 
+namespace {
+
+// The words that join the two bounds of a range of days in German, Spanish and French, one or
+// two of them ("bis zum", "al", "hasta el", "au", "et le").
+constexpr std::string_view kDayRangeJoiners[] = {"bis", "bis zum", "bis zu", "und", "und dem", "al", "a", "hasta el",
+                                                 "y", "y el", "au", "à", "et", "et le"};
+
+}  // namespace
+
+std::optional<SpanMatch> day_after_day_and_month(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
+                                                 const SpanClassifier& classify) {
+  if ((language != "de" && language != "es" && language != "fr") || start < 3 || tokens[start].separator.empty()) {
+    return std::nullopt;
+  }
+  // A number before a noun counts it ("y dos amigos").
+  if (start + 1 < tokens.size() && !tokens[start + 1].separator.empty() &&
+      (is_counted_noun(language, tokens[start + 1].text) || is_german_counted_by_small_number(tokens[start + 1].text))) {
+    return std::nullopt;
+  }
+  const auto spacedFrom = [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) {
+      if (tokens[k].separator.empty()) return false;
+    }
+    return true;
+  };
+  // The written day of a reading of a day and a month, and the month after it ("3. Mai": "3.",
+  // " Mai"); nothing where it reads no day first.
+  const auto dayAndMonth = [&](const std::string& span) -> std::optional<std::pair<std::string, std::string>> {
+    const auto written = classify(span);
+    if (!written || !acceptable(*written, span)) return std::nullopt;
+    const auto blank = written->find(' ');
+    if (blank == std::string::npos || blank == 0 || (*written)[0] < '1' || (*written)[0] > '9') return std::nullopt;
+    return std::make_pair(written->substr(0, blank), written->substr(blank));
+  };
+  for (std::size_t joinerWords = 1; joinerWords <= 2 && joinerWords < start; ++joinerWords) {
+    const std::size_t joiner = start - joinerWords;
+    if (!spacedFrom(joiner, start) || !listed(kDayRangeJoiners, quillory::text::toLower(join_span(tokens, joiner, start)))) continue;
+    // The month said before the joiner ("mai", "de mayo") after the first day of one to three words.
+    for (std::size_t monthWords = 1; monthWords <= 2 && monthWords < joiner; ++monthWords) {
+      const std::size_t month = joiner - monthWords;
+      const std::string monthSaid = join_span(tokens, month, joiner);
+      const auto bound = dayAndMonth(tokens[start].text + " " + monthSaid);
+      if (!bound || !spacedFrom(month, joiner)) continue;
+      for (std::size_t dayWords = 1; dayWords <= 3 && dayWords <= month; ++dayWords) {
+        const std::size_t day = month - dayWords;
+        const auto first = dayAndMonth(join_span(tokens, day, joiner));
+        if (first && first->second == bound->second && (day == 0 || !tokens[day].separator.empty())) {
+          return SpanMatch{bound->first, start + 1};
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 bool acceptable(std::string_view written, std::string_view span) {
   const std::string trimmed = quillory::text::trimmed(written);
   return !trimmed.empty() && trimmed != span;
@@ -1624,6 +1679,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
           return std::optional<SpanMatch>();
         }
         if (auto said = numberSaying(tokens, start, endLimit, language)) return said;
+        if (auto day = day_after_day_and_month(tokens, start, language, classify)) return day;
         if (auto minutes = minutesBeforeTheHour(tokens, start, language, isNumberWord)) return minutes;
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;

@@ -1696,7 +1696,7 @@ TEST(SpokenMarksInASentence, AMarkWordInsideANounPhraseIsTheNoun) {
   expectFramed("en", {{"", ""}, {"she said ", " please"}, {"i think ", ", really"}},
          unchanged({"she wore a polka dot dress at the party", "my site is example dot banana", "we met at the cafe dot later",
                     "i love hash browns", "a hash table", "during that period we ate", "look at that dot on the map",
-                    "at that period in time"}));
+                    "at that period in time", "a shiny dot on the map", "the tiny dot moved"}));
   expectFramed("en", {{"", ""}, {"she said ", ""}},
          {{"i went home period", "i went home ."}, {"the car is shiny dot", "the car is shiny ."},
           {"look at that period", "look at that ."}, {"hello comma how are you", "hello , how are you"},
@@ -4353,6 +4353,29 @@ TEST(SpokenEstimate, ACountBeforeANumberAndAUnitInTheSingularCountsTheNoun) {
                 {"two three year old kids", "2 3 year old kids"}, {"four ten dollar notes", "4 $10 notes"}});
   expectFramed("en", {{"", ""}, {"give me ", " please"}},
                {{"two twenty dollars", "$220"}, {"four fifty dollars", "$450"}, {"twenty dollar bills", "$20 bills"}});
+}
+
+
+// The two bounds of a range of days are written in one form in German, Spanish and French: a day
+// said alone after a day and its month is a day of that month, for every joiner; a day before the
+// month keeps the form the date gives both. A number that counts the noun after it is no day.
+TEST(SpokenDayRange, BothBoundsOfARangeOfDaysAreWrittenAlike) {
+  expectFramed("de", {{"", ""}, {"wir sind ", " weg"}},
+               {{"vom ersten mai bis zum dritten", "vom 1. Mai bis zum 3."},
+                {"vom zehnten juni bis zwölften", "vom 10. Jun. bis 12."},
+                {"zwischen dem ersten mai und dem dritten", "zwischen dem 1. Mai und dem 3."},
+                {"vom ersten bis zum dritten mai", "vom 1. bis zum 3. Mai"}});
+  expectFramed("es", {{"", ""}, {"estamos fuera ", " por las vacaciones"}},
+               {{"del uno de mayo al tres", "del 1 de mayo al 3"}, {"del diez de junio hasta el doce", "del 10 de junio hasta el 12"},
+                {"entre el uno de mayo y el tres", "entre el 1 de mayo y el 3"},
+                {"del uno al tres de mayo", "del 1 al 3 de mayo"}});
+  expectFramed("fr", {{"", ""}, {"nous partons ", " en vacances"}},
+               {{"du premier mai au trois", "du 1ᵉʳ mai au 3"}, {"du dix juin au douze", "du 10 juin au 12"},
+                {"entre le premier mai et le trois", "entre le 1ᵉʳ mai et le 3"},
+                {"du premier au trois mai", "du 1ᵉʳ au 3 mai"}});
+  expectFramed("es", {{"", ""}}, {{"el uno de mayo y dos amigos", "el 1 de mayo y dos amigos"}});
+  expectFramed("fr", {{"", ""}}, {{"le premier mai et deux amis", "le 1ᵉʳ mai et deux amis"}});
+  expectFramed("de", {{"", ""}}, {{"am ersten mai und zwei Kinder", "am 1. Mai und zwei Kinder"}});
 }
 
 }  // namespace textnorm
