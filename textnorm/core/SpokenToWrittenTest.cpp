@@ -3851,7 +3851,8 @@ TEST(TelephoneInASentence, ACountryCodeTakesTheDigitsItsPlanGivesIt) {
 }
 
 // A number said in pairs, after digits said one by one or as three pairs (German: or more), is
-// written in the groups it was said in, the German area code the plan tells whole, in every frame.
+// written in the groups it was said in, the German area code the plan tells whole, its zero said
+// alone before the pair that ends it too, in every frame.
 TEST(TelephoneInASentence, ANumberSaidInPairsKeepsItsGroups) {
   expectFramed("de",
                {{"ruf mich an unter ", ""}, {"meine nummer ist ", "."}, {"", " bitte"}, {"(", ")"}, {"die nummer ", " gilt"}},
@@ -3865,7 +3866,14 @@ TEST(TelephoneInASentence, ANumberSaidInPairsKeepsItsGroups) {
                 {"eins zwei drei vierundvierzig fünfundfünfzig", "123 44 55"},
                 {"zwölf vierunddreißig sechsundfünfzig", "12 34 56"},
                 {"einundzwanzig zweiundzwanzig dreiundzwanzig", "21 22 23"},
-                {"zwölf vierunddreißig sechsundfünfzig achtundsiebzig", "12 34 56 78"}});
+                {"zwölf vierunddreißig sechsundfünfzig achtundsiebzig", "12 34 56 78"},
+                // The zero of an area code said alone before the pair that ends it.
+                {"null dreißig zwölf vierunddreißig sechsundfünfzig", "030 12 34 56"},
+                {"null vierzig zwölf vierunddreißig sechsundfünfzig", "040 12 34 56"},
+                {"null neunundsechzig zwölf vierunddreißig sechsundfünfzig", "069 12 34 56"},
+                {"null neunundachtzig zwölf vierunddreißig sechsundfünfzig", "089 12 34 56"}});
+  // 050 is no area code of three digits.
+  expectSentences({{"de", "null fünfzig zwölf vierunddreißig sechsundfünfzig", "null 50 12 34 56"}});
   expectFramed("es", {{"llama al ", " hoy"}, {"mi número es ", "."}, {"", " por favor"}, {"(", ")"}},
                {{"doce treinta y cuatro cincuenta y seis", "12 34 56"},
                 {"veintiuno veintidós veintitrés", "21 22 23"},
