@@ -1372,6 +1372,9 @@ TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) 
       {"fr", "ils sont douze cinquante", "ils sont 12 50"},
       {"fr", "c'était douze cinquante", "c'était 12 50"},
       {"de", "wir sind dann zwölf fünfzig", "wir sind dann 1250"},
+      // Two words at most between the cue and the price.
+      {"de", "das kostet jetzt nur zwölf fünfzig", "das kostet jetzt nur 12,50"},
+      {"de", "das kostet dann jetzt nur zwölf fünfzig", "das kostet dann jetzt nur 1250"},
       {"de", "das war dann neunzehn neunundneunzig", "das war dann 1999"},
       {"es", "es doce cincuenta", "es 12 50"},
       {"es", "son las doce cincuenta", "son las 12:50"},
