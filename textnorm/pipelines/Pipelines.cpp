@@ -472,7 +472,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
   const std::string signsSaid = with_leading_signs_said(text, code);
-  const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid);
+  const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid, code);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
   const DurationWords* durations = durationWordsOf(code);
   const std::string timed = durations != nullptr ? withDurations(signed_, *durations) : signed_;

@@ -4270,7 +4270,10 @@ TEST(LanguageGrammars, DegreeSignsAreDegrees) {
       {"it", {{"Oggi ci sono ", "."}, {"Un angolo di ", ", dice"}},
        {{"30°", "trenta gradi"}, {"1°", "un grado"}, {"90°", "novanta gradi"}, {"-5°", "meno cinque gradi"}}},
       {"hi", {{"आज ", " है।"}}, {{"30°", "तीस डिग्री"}, {"1°", "एक डिग्री"}}},
-      {"es", {{"", ""}}, {{"El 1° de mayo.", "El primero de mayo."}, {"El 1º de mayo.", "El primero de mayo."}}},
+      {"es", {{"", ""}},
+       {{"El 1° de mayo.", "El primero de mayo."}, {"El 1º de mayo.", "El primero de mayo."}, {"Hoy hace 30º.", "Hoy hace treinta grados."},
+        {"Quedó 1º.", "Quedó primero."}}},
+      {"fr", {{"", ""}}, {{"Ouvert 9h-17h.", "Ouvert neuf heures à dix-sept heures."}}},
       {"it", {{"", ""}}, {{"Il 3° posto.", "Il terzo posto."}}},
   });
 }
@@ -4300,12 +4303,14 @@ TEST(LanguageGrammars, PricesPerUnitSayThePerWord) {
   expectFramed({
       {"de", {{"Äpfel ", ""}, {"Es kostet ", "."}},
        {{"2,99 €/kg", "zwei Euro und neunundneunzig Cent pro Kilogramm"}, {"2,99€/kg", "zwei Euro und neunundneunzig Cent pro Kilogramm"},
+        {"2 €/100 g", "zwei Euro pro einhundert Gramm"},
         {"800 €/Monat", "achthundert Euro pro Monat"}, {"15 €/Stunde", "fünfzehn Euro pro Stunde"}, {"15 $/h", "fünfzehn Dollar pro Stunde"}}},
       {"es", {{"Manzanas ", ""}, {"Cuesta ", "."}},
        {{"2,99 €/kg", "dos euros con noventa y nueve céntimos por kilo"}, {"800 €/mes", "ochocientos euros por mes"},
         {"15 €/h", "quince euros por hora"}}},
       {"fr", {{"Pommes ", ""}, {"Ça coûte ", "."}},
        {{"2,99 €/kg", "deux euros et quatre-vingt-dix-neuf centimes par kilo"}, {"800 €/mois", "huit cents euros par mois"},
+        {"2 €/100 g", "deux euros par cent grammes"},
         {"15 €/h", "quinze euros par heure"}}},
       {"it", {{"Mele ", ""}, {"Costa ", "."}},
        {{"2,99 €/kg", "due euro e novantanove centesimi per chilo"}, {"800 €/mese", "ottocento euro per mese"},
