@@ -158,7 +158,7 @@ constexpr cjk::NumeralWord kNumeralWords[] = {
     {U"", U"一", U"贯"},   {U"", U"一", U"同"},   {U"", U"一", U"齐"},   {U"", U"一", U"概"},
     {U"", U"一", U"并"},   {U"", U"一", U"流"},   {U"", U"一", U"生"},   {U"", U"一", U"心"},
     {U"", U"一", U"旁"},   {U"", U"一", U"带"},   {U"", U"零", U"下"},   {U"", U"零", U"星"},
-    {U"", U"零", U"食"},   {U"", U"零", U"钱"},   {U"", U"零", U"件"},   {U"", U"零", U"售"},
+    {U"", U"零", U"上"},   {U"", U"零", U"食"},   {U"", U"零", U"钱"},   {U"", U"零", U"件"},   {U"", U"零", U"售"},
     {U"", U"零", U"碎"},   {U"", U"零", U"散"},   {U"", U"万", U"岁"},   {U"", U"万", U"物"},
     {U"", U"万", U"分"},   {U"", U"四", U"周"},   {U"", U"四", U"处"},   {U"", U"三", U"明治"},
     {U"", U"八", U"卦"},   {U"", U"十", U"足"},   {U"", U"百", U"科"},   {U"", U"百", U"合"},
@@ -413,10 +413,12 @@ bool once(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return to == from + 1 && chars[from] == U'一' && to < chars.size() && kTimes.find(chars[to]) != std::u32string_view::npos;
 }
 
-// A numeral right before the word of a holiday names the holiday by its date: "十一假期" (1 October),
-// "五一长假", "六一放假". A count has its counter between: "三天假期".
+// A numeral right before the word of a holiday, a festival or a movement names it by its date: "十一假期" (1
+// October), "五一长假", "六一放假", "十一国庆节", "五一劳动节", "一二九运动". A count has its counter between:
+// "三天假期", "三场运动".
 bool namesAHoliday(const cjk::ScalarText& chars, std::size_t to) {
-  static constexpr std::u32string_view kHolidays[] = {U"假期", U"长假", U"小长假", U"黄金周", U"假日", U"放假"};
+  static constexpr std::u32string_view kHolidays[] = {U"假期", U"长假", U"小长假", U"黄金周", U"假日", U"放假", U"国庆",
+                                                      U"劳动节", U"儿童节", U"妇女节", U"青年节", U"建军节", U"建党节", U"运动"};
   for (const std::u32string_view holiday : kHolidays) {
     if (chars.startsWith(to, holiday)) return true;
   }
