@@ -613,6 +613,17 @@ TEST(SpanishCountsInASentence, AWholeAndAHalfOfAUnitIsItsDecimal) {
   expectFramed("es", {{"son ", ""}, {"", " en punto"}}, {{"las tres y media", "las 3:30"}});
   expectFramed("fr", {{"", ""}, {"j'ai couru ", "."}},
                {{"trois kilomètres et demi", "3,5 km"}, {"deux kilos et demi", "2,5 kg"}});
+  // German says the half after the unit with "und" and its article in each gender, or before it;
+  // a half of the noun after it is that noun's.
+  expectFramed("de", {{"", ""}, {"ich wartete ", " lang"}, {"es sind ", "."}},
+               {{"drei stunden und eine halbe", "3,5 h"},
+                {"drei meter und ein halber", "3,5 m"},
+                {"drei und eine halbe stunde", "3,5 h"},
+                {"zwei und ein halber meter", "2,5 m"},
+                {"zehn minuten und einhalb", "10,5 min"},
+                {"zweieinhalb stunden", "2,5 h"},
+                {"drei stunden und eine halbe minute", "3 h und 1/2 min"},
+                {"drei stunden und ein halber tag", "3 h und ein halber tag"}});
 }
 
 // A Spanish share kept in its words keeps its unit's words, a share of an hour is said in words
@@ -1372,6 +1383,9 @@ TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) 
       {"fr", "ils sont douze cinquante", "ils sont 12 50"},
       {"fr", "c'était douze cinquante", "c'était 12 50"},
       {"de", "wir sind dann zwölf fünfzig", "wir sind dann 1250"},
+      // Two words at most between the cue and the price.
+      {"de", "das kostet jetzt nur zwölf fünfzig", "das kostet jetzt nur 12,50"},
+      {"de", "das kostet dann jetzt nur zwölf fünfzig", "das kostet dann jetzt nur 1250"},
       {"de", "das war dann neunzehn neunundneunzig", "das war dann 1999"},
       {"es", "es doce cincuenta", "es 12 50"},
       {"es", "son las doce cincuenta", "son las 12:50"},
