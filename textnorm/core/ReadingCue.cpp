@@ -691,17 +691,26 @@ constexpr std::string_view kWordsAfterAQuantity[] = {
 
 // Groups of digits joined by dashes that are a code's, each said digit by digit and parted by a
 // pause ("Invoice 2024-0001" is "two zero two four, zero zero zero one"): after the name of what a
-// code numbers ("Part no. 4711-0815"; a word of a code said by its digits or a telephone word
-// before a pair leaves it to the telephone and the range readings), or where a group after the first is of three digits or more with a
-// zero first, which no count, range or year is written with ("Case 19-0042"); a date keeps its
-// reading ("2024-01-05").
+// code numbers ("Part no. 4711-0815", "Zip 94105-1234"; a word of a code said by its digits or a
+// telephone word before a pair leaves it to the telephone and the range readings), or where a
+// group is of three digits or more with a zero first, which no count, range or year is written
+// with ("Case 19-0042", "Call 0800-123456"); a date keeps its reading ("2024-01-05").
 std::optional<std::string> dashedCodeOf(const std::vector<Pretoken>& tokens, std::size_t start, const std::string& text) {
-  const auto groups = digitGroups(text, '-');
-  if (!groups || groups->size() < 2 || tn::en::date::parse(text)) return std::nullopt;
-  const bool zeroLed = std::any_of(groups->begin() + 1, groups->end(), [](std::string_view group) { return group.size() >= 3 && group[0] == '0'; });
+  // The longest group of a code's digits ("94105-1234", "0800-123456").
+  constexpr std::size_t kLongestGroup = 8;
+  std::vector<std::string_view> groups;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t dash = std::min(text.find('-', at), text.size());
+    const std::string_view group = std::string_view(text).substr(at, dash - at);
+    if (!tn::en::allDigits(group) || group.size() > kLongestGroup) return std::nullopt;
+    groups.push_back(group);
+    at = dash + 1;
+  }
+  if (groups.size() < 2 || tn::en::date::parse(text)) return std::nullopt;
+  const bool zeroLed = std::any_of(groups.begin(), groups.end(), [](std::string_view group) { return group.size() >= 3 && group[0] == '0'; });
   if (!zeroLed && !codeBefore(tokens, start, true)) return std::nullopt;
   std::string said;
-  for (const auto group : *groups) said += (said.empty() ? "" : ", ") + tn::en::spell_digits(group);
+  for (const auto group : groups) said += (said.empty() ? "" : ", ") + tn::en::spell_digits(group);
   return said;
 }
 
@@ -736,12 +745,12 @@ constexpr std::string_view kGluedLetterUnits[] = {"m", "s", "h", "t", "g"};
 
 // A number of digits, commas and one point glued to a unit of one letter, with a blank put
 // between them ("100m" -> "100 m"), or nothing.
-// Whether `number` is digits with commas and one point at most inside them ("1,500", "2.5"), no
-// zero first but before its point ("0.5"; "'00s" is a decade written short).
+// Whether `number` is digits with one point at most inside them ("100", "2.5"), no zero first but
+// before its point ("0.5"; "'00s" is a decade written short).
 bool plainNumber(std::string_view number) {
   const bool zeroLed = number.size() > 1 && number[0] == '0' && number[1] != '.';
   return !number.empty() && !zeroLed && isDigit(number.front()) && isDigit(number.back()) && std::count(number.begin(), number.end(), '.') <= 1 &&
-         std::all_of(number.begin(), number.end(), [](char c) { return isDigit(c) || c == ',' || c == '.'; });
+         std::all_of(number.begin(), number.end(), [](char c) { return isDigit(c) || c == '.'; });
 }
 
 std::optional<std::string> spacedGluedUnit(std::string_view text) {
@@ -890,6 +899,12 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && (periodLabel(before) || nameBeforeYear(tokens, start))) {
     return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
   }
+  // The label of a fiscal year glued to its year is said before it ("FY2024").
+  if (const std::size_t digits = text.size() >= 4 ? text.size() - 4 : 0; digits > 0 && tn::en::allDigits(text.substr(digits)) &&
+                                                                         text[digits] != '0' && periodLabel(quillory::text::toLower(text.substr(0, digits)))) {
+    const std::string label = text.substr(0, digits);
+    if (std::all_of(label.begin(), label.end(), isLetter)) return label + " " + tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text.substr(digits))));
+  }
 
   const bool verbBefore = is_a_verb("en", before, true) || has_a_past_ending("en", before);
   if (text.size() == 4 && tn::en::allDigits(text) &&
@@ -929,6 +944,16 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   const bool resolution = listed(kShapeNouns, after) || listed(kResolutionWords, after) || cueBefore(tokens, start, kResolutionWords);
   if (auto date = dottedDateOf(text)) return date;
   if (auto shaped = dottedOrCrossedShape(text, before, after, resolution, clockAskedFor(tokens, start, end))) return shaped;
+  // Two whole numbers joined by a glued "x" are the sides of a dimension, "by" between them ("A
+  // 10x10 room", "a 3x3 grid"); before a unit the measure reads them with it.
+  if (const auto sides = digitGroups(text, 'x');
+      sides && sides->size() == 2 && !tn::en::measure::UNITS().count(std::string(wordAfter(tokens, end))) &&
+      !tn::en::measure::parse(text + " " + std::string(wordAfter(tokens, end)))) {
+    const auto whole = [](std::string_view side) { return !side.empty() && (side.size() == 1 || side[0] != '0'); };
+    if (whole((*sides)[0]) && whole((*sides)[1])) {
+      return *tn::en::cardinal::parse((*sides)[0]) + " by " + *tn::en::cardinal::parse((*sides)[1]);
+    }
+  }
   if (localTelephoneShape(text) && cueBefore(tokens, start, kTelephoneWords)) return tn::en::telephone::parse(text);
   // A score written with a dash is a score too where a ratio or score word governs it ("won 6-4"),
   // or between the names of two sides ("Arsenal 2-1 Chelsea").

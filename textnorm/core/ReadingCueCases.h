@@ -173,7 +173,7 @@ inline SpokenCases rating_cases() {
 // parted by a point after a time word but "at" or before a noun of what leaves at one, within the
 // clock's bounds; a version's groups after a version word (three or more) or a glued "v" (two or
 // more); a screen's resolution beside a noun of a shape or a word of resolutions, each side of
-// three digits or more; each video height before "p"; a decimal glued to a word by a hyphen.
+// three digits or more, and other sides joined by a glued "x" a dimension's; each video height before "p"; a decimal glued to a word by a hyphen.
 inline SpokenCases dotted_shape_cases() {
   const char* const timeWords[] = {"time", "times", "until", "till"};
   const char* const timedNouns[] = {"train", "trains", "bus", "buses", "flight", "flights", "ferry", "tram",
@@ -230,9 +230,23 @@ inline SpokenCases dotted_shape_cases() {
     }
     cases.emplace_back("The resolution is " + written + ".", "The resolution is " + said + ".");
   }
-  cases.insert(cases.end(), {{"A 100x200 box.", "A one hundred x two hundred box."},
-                             {"A 16x9 screen.", "A sixteen x nine screen."},
-                             {"The resolution was fine. A 100x200 box.", "The resolution was fine. A one hundred x two hundred box."}});
+  // Without a screen's word, or with a side of one or two digits, two whole numbers joined by a
+  // glued "x" are a dimension's sides, "by" between them; before a unit the measure reads them, and
+  // a side with a zero first or a plural after the second keeps the letter.
+  cases.insert(cases.end(), {{"A 100x200 box.", "A one hundred by two hundred box."},
+                             {"A 16x9 screen.", "A sixteen by nine screen."},
+                             {"The resolution was fine. A 100x200 box.", "The resolution was fine. A one hundred by two hundred box."}});
+  const std::pair<std::string, std::string> dimensions[] = {
+      {"10x10", "ten by ten"}, {"3x3", "three by three"}, {"2x4", "two by four"}, {"1x1", "one by one"}, {"12x100", "twelve by one hundred"}};
+  for (const auto& [written, said] : dimensions) {
+    for (const auto& [before, after] : {std::pair<std::string, std::string>{"A ", " room."}, {"It is ", "."}, {"(", ")"}, {"The ", " grid is big"}}) {
+      cases.emplace_back(before + written + after, before + said + after);
+    }
+  }
+  cases.insert(cases.end(), {{"A 3x4 m rug.", "A three x four m rug."},
+                             {"It is 05x10.", "It is zero five x ten."},
+                             {"We need 4 2x4s.", "We need four two x four s."},
+                             {"It is 4x faster.", "It is four x faster."}});
   const std::pair<std::string, std::string> heights[] = {
       {"240p", "two forty p"},   {"360p", "three sixty p"},   {"480p", "four eighty p"},       {"576p", "five seventy six p"},
       {"720p", "seven twenty p"}, {"1080p", "ten eighty p"},  {"1440p", "fourteen forty p"},   {"2160p", "twenty one sixty p"},
@@ -591,6 +605,9 @@ inline SpokenCases clock_year_and_count_cases() {
                              {"Q3 2024 results.", "Q three twenty twenty four results."},
                              {"The H1 2024 report.", "The H1 twenty twenty four report."},
                              {"FY 2023 results.", "FY twenty twenty three results."},
+                             {"In FY2024 we grew.", "In FY twenty twenty four we grew."},
+                             {"fy2023 results", "fy twenty twenty three results"},
+                             {"FY0123 results", "FY zero one two three results"},
                              // The year of an event or a plan after its name; a word of the clause, a
                              // code's or a place's before four digits is none.
                              {"Expo 2025 opens.", "Expo twenty twenty five opens."},
@@ -918,7 +935,7 @@ inline SpokenCases long_count_cases() {
   const std::pair<std::string, std::string> counted[] = {
       {"I walked ", " steps today."}, {"The city has ", " people."}, {"In ", " years"}, {"the ", " runners"},
       {"Order ", " units now."}, {"", " cars"}, {"It costs ", " dollars."}, {"The stadium holds ", " fans."},
-      {"Up to ", " rpm."}, {"It has ", " mAh."}, {"A population of ", "."}, {"He earns ", " a year."},
+      {"Up to ", " rps."}, {"It has ", " VA."}, {"A population of ", "."}, {"He earns ", " a year."},
       {"Only ", " left!"}, {"There were ", "."}, {"the ", " season"}, {"We have ", "."}, {"", " left"},
       {"Your order is ", " units"}, {"We moved to ", " North Old Oak Green Hill Road."}};
   const std::pair<std::string, std::string> digits[] = {
@@ -1143,7 +1160,8 @@ inline SpokenCases dashed_code_cases() {
   const std::pair<std::string, std::string> codes[] = {
       {"2024-0001", "two zero two four, zero zero zero one"}, {"4711-0815", "four seven one one, zero eight one five"},
       {"19-0042", "one nine, zero zero four two"},            {"12-345-6789", "one two, three four five, six seven eight nine"},
-      {"1-2", "one, two"}};
+      {"1-2", "one, two"}, {"94105-1234", "nine four one zero five, one two three four"},
+      {"12345678-1", "one two three four five six seven eight, one"}};
   const std::pair<std::string, std::string> labels[] = {
       {"Invoice ", " is due."}, {"Part no. ", "."}, {"Ticket ", ""}, {"Your order ", " shipped"}, {"The invoice is ", "."},
       {"Ref. ", " today"}, {"Case: ", "."}, {"(Item ", ")"}};
@@ -1151,14 +1169,19 @@ inline SpokenCases dashed_code_cases() {
   for (const auto& [written, said] : codes) {
     for (const auto& [before, after] : labels) cases.emplace_back(before + written + after, before + said + after);
   }
-  // With no word of a code only a later group with a zero first of three digits or more.
+  // With no word of a code only a group with a zero first of three digits or more, the first too.
   const std::pair<std::string, std::string> zeroLed[] = {
       {"2024-0001", "two zero two four, zero zero zero one"}, {"19-042", "one nine, zero four two"},
-      {"4711-0815-17", "four seven one one, zero eight one five, one seven"}};
+      {"4711-0815-17", "four seven one one, zero eight one five, one seven"},
+      {"0800-123456", "zero eight zero zero, one two three four five six"}, {"012-34", "zero one two, three four"}};
   for (const auto& [written, said] : zeroLed) {
     for (const std::string before : {"It is ", "Use ", "We got "}) cases.emplace_back(before + written + ".", before + said + ".");
   }
-  cases.insert(cases.end(), {{"It is 19-42.", "It is nineteen-forty two."},
+  cases.insert(cases.end(), {{"Zip 94105-1234.", "Zip nine four one zero five, one two three four."},
+                             {"Call 0800-123456 now.", "Call zero eight zero zero, one two three four five six now."},
+                             // A group past eight digits is no code's.
+                             {"Invoice 123456789-1", "Invoice one two three four five six seven eight nine-one"},
+                             {"It is 19-42.", "It is nineteen-forty two."},
                              {"It is 19-04.", "It is nineteen-zero four."},
                              {"Pages 100-1000 are missing.", "Pages one hundred to one thousand are missing."},
                              {"It is 2024-01-05.", "It is january fifth twenty twenty four."},

@@ -572,6 +572,20 @@ bool particleNoNumber(const std::vector<Pretoken>& tokens, std::size_t k, const 
   return is_german_particle(tokens[k].text) && !numberAfter;
 }
 
+// Whether the German reading from `start` to `end` ends in the half of the noun after it ("drei
+// stunden und eine halbe minute": the half minute is no half of the hours), which reads with it.
+bool halfOfTheNounAfter(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end, std::string_view language,
+                        const SpanClassifier& classify) {
+  if (language != "de" || end < start + 2 || end >= tokens.size() || tokens[end].separator.empty()) return false;
+  const std::string half = quillory::text::toLower(tokens[end - 1].text);
+  if (half != "halbe" && half != "halber" && half != "halbes") return false;
+  const std::string next = quillory::text::toLower(tokens[end].text);
+  if (is_counted_noun(language, next) || is_word_of_time(language, next)) return true;
+  const std::string span = join_span(tokens, end - 2, end + 1);
+  const auto written = classify(span);
+  return written && acceptable(*written, span);
+}
+
 // Whether a German reading of more than one word, from `start` to `end`, ends in such a particle
 // ("auf sieben uhr ein", "hundert euro ein"): the reading ends before it, in every class.
 bool endsInGermanParticle(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end, std::string_view language,
@@ -1711,6 +1725,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                          takesTheTwoOfAColon(tokens, start, match->end, language) ||
                          letterAfterEnding(tokens, start, match->end, match->written) ||
                          endsInGermanParticle(tokens, start, match->end, language, isNumberWord) ||
+                         halfOfTheNounAfter(tokens, start, match->end, language, classify) ||
                          email_of_a_web_address(tokens, *match, classify))) {
           match = find_best_span(tokens, start, match->end - 1, classify);
         }

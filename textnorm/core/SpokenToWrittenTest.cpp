@@ -613,6 +613,17 @@ TEST(SpanishCountsInASentence, AWholeAndAHalfOfAUnitIsItsDecimal) {
   expectFramed("es", {{"son ", ""}, {"", " en punto"}}, {{"las tres y media", "las 3:30"}});
   expectFramed("fr", {{"", ""}, {"j'ai couru ", "."}},
                {{"trois kilomètres et demi", "3,5 km"}, {"deux kilos et demi", "2,5 kg"}});
+  // German says the half after the unit with "und" and its article in each gender, or before it;
+  // a half of the noun after it is that noun's.
+  expectFramed("de", {{"", ""}, {"ich wartete ", " lang"}, {"es sind ", "."}},
+               {{"drei stunden und eine halbe", "3,5 h"},
+                {"drei meter und ein halber", "3,5 m"},
+                {"drei und eine halbe stunde", "3,5 h"},
+                {"zwei und ein halber meter", "2,5 m"},
+                {"zehn minuten und einhalb", "10,5 min"},
+                {"zweieinhalb stunden", "2,5 h"},
+                {"drei stunden und eine halbe minute", "3 h und 1/2 min"},
+                {"drei stunden und ein halber tag", "3 h und ein halber tag"}});
 }
 
 // A Spanish share kept in its words keeps its unit's words, a share of an hour is said in words
@@ -1372,6 +1383,9 @@ TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) 
       {"fr", "ils sont douze cinquante", "ils sont 12 50"},
       {"fr", "c'était douze cinquante", "c'était 12 50"},
       {"de", "wir sind dann zwölf fünfzig", "wir sind dann 1250"},
+      // Two words at most between the cue and the price.
+      {"de", "das kostet jetzt nur zwölf fünfzig", "das kostet jetzt nur 12,50"},
+      {"de", "das kostet dann jetzt nur zwölf fünfzig", "das kostet dann jetzt nur 1250"},
       {"de", "das war dann neunzehn neunundneunzig", "das war dann 1999"},
       {"es", "es doce cincuenta", "es 12 50"},
       {"es", "son las doce cincuenta", "son las 12:50"},
@@ -3851,7 +3865,8 @@ TEST(TelephoneInASentence, ACountryCodeTakesTheDigitsItsPlanGivesIt) {
 }
 
 // A number said in pairs, after digits said one by one or as three pairs (German: or more), is
-// written in the groups it was said in, the German area code the plan tells whole, in every frame.
+// written in the groups it was said in, the German area code the plan tells whole, its zero said
+// alone before the pair that ends it too, in every frame.
 TEST(TelephoneInASentence, ANumberSaidInPairsKeepsItsGroups) {
   expectFramed("de",
                {{"ruf mich an unter ", ""}, {"meine nummer ist ", "."}, {"", " bitte"}, {"(", ")"}, {"die nummer ", " gilt"}},
@@ -3865,7 +3880,14 @@ TEST(TelephoneInASentence, ANumberSaidInPairsKeepsItsGroups) {
                 {"eins zwei drei vierundvierzig fünfundfünfzig", "123 44 55"},
                 {"zwölf vierunddreißig sechsundfünfzig", "12 34 56"},
                 {"einundzwanzig zweiundzwanzig dreiundzwanzig", "21 22 23"},
-                {"zwölf vierunddreißig sechsundfünfzig achtundsiebzig", "12 34 56 78"}});
+                {"zwölf vierunddreißig sechsundfünfzig achtundsiebzig", "12 34 56 78"},
+                // The zero of an area code said alone before the pair that ends it.
+                {"null dreißig zwölf vierunddreißig sechsundfünfzig", "030 12 34 56"},
+                {"null vierzig zwölf vierunddreißig sechsundfünfzig", "040 12 34 56"},
+                {"null neunundsechzig zwölf vierunddreißig sechsundfünfzig", "069 12 34 56"},
+                {"null neunundachtzig zwölf vierunddreißig sechsundfünfzig", "089 12 34 56"}});
+  // 050 is no area code of three digits.
+  expectSentences({{"de", "null fünfzig zwölf vierunddreißig sechsundfünfzig", "null 50 12 34 56"}});
   expectFramed("es", {{"llama al ", " hoy"}, {"mi número es ", "."}, {"", " por favor"}, {"(", ")"}},
                {{"doce treinta y cuatro cincuenta y seis", "12 34 56"},
                 {"veintiuno veintidós veintitrés", "21 22 23"},
