@@ -188,15 +188,17 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
       continue;
     }
     const std::string_view word = text.substr(words[w].begin, words[w].end - words[w].begin);
-    // Groups of digits joined by dashes with a group of three digits or more led by a zero, or
-    // after a code's name, are a code's: each group said digit by digit, a pause between them
-    // ("Rechnung 2024-0001"); a date's groups stay the date's ("2024-01-05").
+    // Groups of digits joined by dashes with a later group of three digits or more led by a zero,
+    // or after a code's name, are a code's: each group said digit by digit, a pause between them
+    // ("Rechnung 2024-0001"); a date's groups stay the date's ("2024-01-05"), and a first group led
+    // by a zero is a telephone's area code, after a code's name too ("030-1234567").
     if (const auto groups = dashedGroups(word); !groups.empty()) {
       std::vector<std::string> before;
       for (std::size_t k = w - std::min<std::size_t>(w, kWordsBeforeCode); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
-      const bool zeroLed = std::any_of(groups.begin(), groups.end(), [](std::string_view g) { return g.size() >= 3 && g[0] == '0'; });
+      const bool zeroLed = std::any_of(groups.begin() + 1, groups.end(), [](std::string_view g) { return g.size() >= 3 && g[0] == '0'; });
       const bool date = groups.size() == 3 && groups[0].size() == 4 && groups[1].size() == 2 && groups[2].size() == 2;
-      if ((zeroLed || names_code(language, before)) && !date) {
+      const bool areaCode = groups[0].size() > 1 && groups[0][0] == '0';
+      if ((zeroLed || names_code(language, before)) && !date && !areaCode) {
         out.append(text.substr(copied, words[w].begin - copied));
         for (std::size_t g = 0; g < groups.size(); ++g) {
           if (g > 0) out += ", ";

@@ -66,7 +66,10 @@ TEST(SpelledCodes, DashedGroupsOfACodeAreSaidGroupByGroup) {
     }
     EXPECT_EQ(with_spelled_codes(l.name + " 24-1", l.code), l.name + " " + l.two + " " + l.four + ", " + l.one) << l.code;
     EXPECT_EQ(with_spelled_codes("0-012", l.code), l.zero + ", " + l.zero + " " + l.one + " " + l.two) << l.code;
-    for (const std::string kept : {"2024-01-05", "24-1", "3-5", "2024-05", "123456789-0123", "2024-00a1", "-0001", "2024--0001"}) {
+    EXPECT_EQ(with_spelled_codes(l.name + " 02-4", l.code), l.name + " 02-4") << l.code;
+    // A first group led by a zero is a telephone's area code.
+    for (const std::string kept : {"2024-01-05", "24-1", "3-5", "2024-05", "123456789-0123", "2024-00a1", "-0001", "2024--0001",
+                                   "030-1234567", "0123-45"}) {
       EXPECT_EQ(with_spelled_codes(kept, l.code), kept) << l.code << ": " << kept;
     }
   }
