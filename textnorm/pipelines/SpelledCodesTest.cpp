@@ -188,7 +188,7 @@ TEST(SpelledCodes, TenOrElevenDigitsInOneRunAreSaidDigitByDigit) {
       {"fr", "3331234567", "trois trois trois un deux trois quatre cinq six sept"},
       {"hi", "3331234567", "तीन तीन तीन एक दो तीन चार पाँच छह सात"},
   };
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"A: ", "."}, {"", ", bitte"}, {"", " ist es."}};
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"A: ", "."}, {"", ", bitte"}, {"", " ist es."}, {"A:\t", "\r\n"}};
   const std::pair<const char*, const char*> hindiFrames[] = {{"", ""}, {"मुझे ", " पर कॉल करो।"}, {"नंबर ", " है।"}};
   for (const auto& [language, digits, said] : runs) {
     for (const auto& [before, after] : std::string(language) == "hi" ? std::vector(std::begin(hindiFrames), std::end(hindiFrames))
