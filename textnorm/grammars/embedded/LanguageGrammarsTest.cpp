@@ -1665,7 +1665,9 @@ TEST(LanguageGrammars, GermanDatesAndOrdinalsTakeTheEndingOfTheWordBeforeThem) {
       // after "ein", by the noun's gender
       {"ein 3. Platz", "ein dritter Platz"}, {"ein 1. Preis", "ein erster Preis"}, {"ein 21. Versuch", "ein einundzwanzigster Versuch"},
       {"ein 2. Mal", "ein zweites Mal"}, {"ein 3. Kind", "ein drittes Kind"}, {"ein 21. Jahrhundert", "ein einundzwanzigstes Jahrhundert"},
-      {"Ein 1. Tor", "Ein erstes Tor"},
+      {"Ein 1. Tor", "Ein erstes Tor"}, {"ein 2. Kilo", "ein zweites Kilo"}, {"ein 2. Kilogramm", "ein zweites Kilogramm"},
+      {"ein 3. Gramm", "ein drittes Gramm"}, {"ein 2. Pfund", "ein zweites Pfund"}, {"ein 2. Dutzend", "ein zweites Dutzend"},
+      {"ein 2. Paar", "ein zweites Paar"}, {"ein 2. Päckchen", "ein zweites Päckchen"},
       // before "von", an abbreviation as the noun
       {"Er war der 5. von 10.", "Er war der fünfte von zehn."}, {"die 1. von 3", "die erste von drei"},
       {"den 21. von 30", "den einundzwanzigsten von dreißig"}, {"der 3. im Rennen", "der dritte im Rennen"},
