@@ -11,6 +11,8 @@
 #include "textnorm/core/SpokenToWritten.h"
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/TelephoneGroups.h"
+#include "textnorm/core/VerbFrame.h"
+#include "textnorm/core/WordList.h"
 #include "textnorm/itn/en/AmountList.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/CountryCode.h"
@@ -322,6 +324,9 @@ bool dayAfterMonthAndDay(const std::vector<Pretoken>& tokens, std::size_t start,
   return false;
 }
 
+// Adverbs of time said after a date, which no noun is.
+constexpr std::string_view kWhenAfterADate[] = {"tomorrow", "yesterday", "too", "also", "only", "instead", "anyway", "ago"};
+
 // A day of a month said with its article and "of" right before a noun names the day the noun
 // belongs to ("the fourth of july parade", "the fifth of november celebrations"): it keeps its
 // article and "of", the day written as its ordinal. Before a verb, a preposition or the end it is
@@ -336,7 +341,8 @@ std::optional<std::string> dayOfMonthBeforeNoun(const std::vector<Pretoken>& tok
   if (!std::all_of(next.begin(), next.end(), [](unsigned char c) { return std::isalpha(c); }) || is_function_word("en", next) ||
       is_preposition_before_noun("en", next) || is_subject_pronoun("en", next) || is_discourse_word("en", next) ||
       is_chiefly_a_verb("en", next) || has_a_past_ending("en", next) || is_copula("en", next) || is_modal("en", next) ||
-      itn::en::cardinal::words_to_number(next) || itn::en::ordinal::parse(next) || itn::en::date::month_name(next)) {
+      itn::en::cardinal::words_to_number(next) || itn::en::ordinal::parse(next) || itn::en::date::month_name(next) ||
+      is_adverb_after_a_verb(next) || has_ending(next, "ly") || listed(kWhenAfterADate, next)) {
     return std::nullopt;
   }
   const auto ordinal = itn::en::ordinal::parse(tn::en::lowerAscii(join_span(tokens, start + 1, match.end - 2)));
@@ -607,8 +613,12 @@ std::optional<SpanMatch> priceAfterPaying(const std::vector<Pretoken>& tokens, s
         continue;
       }
       // Cents that count the noun after them are its count: the price is the dollars ("paid
-      // twelve | thirty days ago").
-      if (spaced(end) && is_counted_noun("en", lower(end))) return SpanMatch{itn::en::to_decimal(*whole), split, kMoneyPriority};
+      // twelve | thirty days ago"); two counts of an estimate are no price ("it costs ten fifteen
+      // euros").
+      if (spaced(end) && is_counted_noun("en", lower(end))) {
+        if (is_estimate_step(*whole, *cents)) return std::nullopt;
+        return SpanMatch{itn::en::to_decimal(*whole), split, kMoneyPriority};
+      }
       const std::string centDigits = (*cents < 10 ? "0" : "") + itn::en::to_decimal(*cents);
       return SpanMatch{itn::en::to_decimal(*whole) + "." + centDigits, end, kMoneyPriority};
     }
@@ -1214,6 +1224,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     if (match && reaches_span_limit(*match, endLimit, n)) match = grown(tokens, start, std::move(*match), flags);
     while (match && (cuts_address_number(tokens, match->end, match->written, isEnglishNumberWord, written) ||
                      ends_inside_a_word(tokens, match->end, match->written) ||
+                     word_after_spelled_ending(tokens, match->end, match->written) ||
                          email_of_a_web_address(tokens, *match, written) || hourAfterAt(tokens, start, *match))) {
       match = search(tokens, start, match->end - 1);
     }

@@ -979,7 +979,11 @@ TEST_F(English, PlusBeforeACountryCodeIsTheInternationalNumber) {
                 {"plus three three one two three four five six seven eight", "+3312345678"},
                 {"plus thirty three six twelve thirty four fifty six seventy eight", "+33612345678"},
                 {"plus four nine thirty twelve thirty four fifty six seven", "+49301234567"},
-                {"plus one two three", "plus 123"}, {"plus zero four four two zero seven nine four six", "plus 044207946"}});
+                {"plus one two three", "plus 123"}, {"plus zero four four two zero seven nine four six", "plus 044207946"},
+                // Fifteen digits at most.
+                {"plus four four one two three four five six seven eight nine zero one two three", "+441234567890123"},
+                {"plus four four one two three four five six seven eight nine zero one two three four",
+                 "plus 4412345678901234"}});
   EXPECT_EQ(english("two plus four four two zero seven nine four six zero nine five eight"),
             "2 + 442079460958");
   EXPECT_EQ(english("twenty plus four four two zero seven nine four six zero nine five eight"),
@@ -1235,7 +1239,8 @@ TEST_F(English, TheBoundsOfARangeOfDaysAreWrittenAlike) {
   expectFramed({{"", ""}, {"we met ", " again"}},
                {{"june tenth and the twelfth time", "june 10 and the twelfth time"},
                 {"the first and the second", "the 1st and the 2nd"},
-                {"the first to the third floor", "the 1st to the 3rd floor"}});
+                {"the first to the third floor", "the 1st to the 3rd floor"},
+                {"the first day the third of may", "the 1st day 3 may"}});
 }
 
 // A day of a month said with its article right before a noun names the day the noun belongs to
@@ -1251,7 +1256,8 @@ TEST_F(English, ADayOfAMonthBeforeANounKeepsItsArticle) {
   for (const auto& [text, written] : std::vector<std::pair<const char*, const char*>>{
            {"the fourth of july was hot", "4 july was hot"}, {"the fourth of july at noon", "4 july at noon"},
            {"the fourth of july we met", "4 july we met"}, {"the fourth of july twenty twenty", "4 july 2020"},
-           {"the fourth of july will come", "4 july will come"}}) {
+           {"the fourth of july will come", "4 july will come"}, {"the fourth of july again", "4 july again"},
+           {"the fourth of july tomorrow", "4 july tomorrow"}, {"the fourth of july exactly", "4 july exactly"}}) {
     EXPECT_EQ(english(text), written) << text;
   }
 }

@@ -10,6 +10,7 @@
 #include "textnorm/tn/en/Cardinal.h"
 #include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/Decimal.h"
+#include "textnorm/tn/en/Electronic.h"
 #include "textnorm/tn/en/Fraction.h"
 #include "textnorm/tn/en/Measure.h"
 #include "textnorm/tn/en/Money.h"
@@ -22,6 +23,7 @@
 #include "textnorm/tn/en/Whitelist.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace textnorm {
@@ -78,6 +80,8 @@ constexpr std::string_view kTelephoneWords[] = {
     "ring",    "rang",    "ringing",   "cell",    "mobile",  "hotline", "contact",   "contacted"};
 // Words right before a clock-shaped number that make it a time whatever the clause holds.
 constexpr std::string_view kTimeWords[] = {"at", "time", "times", "until", "till"};
+// The words that open a span from a time of day ("from 10:00:00", "since 9:05:01").
+constexpr std::string_view kSinceWords[] = {"from", "since"};
 
 std::string lowered(const Pretoken& token) { return quillory::text::toLower(token.text); }
 
@@ -834,10 +838,42 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
   return std::nullopt;
 }
 
+// Hours, minutes and seconds of a clock ("23:59:59": hours to 23, minutes and seconds of two digits
+// to 59), or nothing.
+std::optional<std::array<uint32_t, 3>> clockWithSeconds(std::string_view text) {
+  if (text.size() < 7 || text.size() > 8 || text[text.size() - 3] != ':' || text[text.size() - 6] != ':') return std::nullopt;
+  const auto hours = tn::en::time::parse_number(text.substr(0, text.size() - 6));
+  const auto minutes = tn::en::time::parse_number(text.substr(text.size() - 5, 2));
+  const auto seconds = tn::en::time::parse_number(text.substr(text.size() - 2));
+  if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds > 59) return std::nullopt;
+  return std::array<uint32_t, 3>{*hours, *minutes, *seconds};
+}
+
+// Hours, minutes and seconds after a word of a time of day ("at", "until", "from"; "to" after such
+// a clock, the end of its range) are a clock time, its seconds said after it, none of zero ("Born
+// at 23:59:59" is "born at twenty three fifty nine and fifty nine seconds", "from 10:00:00 to
+// 12:30:00" "from ten o'clock to twelve thirty"); elsewhere they are a time taken.
+std::optional<std::string> clockOfDayWithSeconds(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end,
+                                                 std::string_view text) {
+  const auto clock = clockWithSeconds(text);
+  if (!clock || start == 0 || end != start + 1) return std::nullopt;
+  const std::string before = lowered(tokens[start - 1]);
+  const bool rangeEnd = (before == "to" || before == "and") && start >= 3 && clockWithSeconds(tokens[start - 2].text) &&
+                        (listed(kTimeWords, lowered(tokens[start - 3])) || listed(kSinceWords, lowered(tokens[start - 3])));
+  if (!listed(kTimeWords, before) && !listed(kSinceWords, before) && !rangeEnd) return std::nullopt;
+  const auto [hours, minutes, seconds] = *clock;
+  std::string said = tn::en::time::clock_words(hours, minutes, true);
+  if (seconds > 0) said += " and " + tn::en::time::length_words(seconds, "second");
+  return said;
+}
+
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   const std::string text = join_span(tokens, start, end);
+  if (auto clock = clockOfDayWithSeconds(tokens, start, end, text)) return clock;
   if (tn::en::allDigits(text) && digitByDigitCue(tokens, start)) return tn::en::spell_digits(text);
   if (auto code = dashedCodeOf(tokens, start, text)) return code;
+  // An address with a port or a path, which the grammars read as numbers and marks.
+  if (auto address = tn::en::electronic::speak_host_with_port(text)) return address;
   if (auto two = yearThenCount(tokens, start, end)) return two;
   if (auto one = singularBeforeItsNoun(tokens, start, end)) return one;
   if (auto glued = gluedUnitReading(tokens, start, end, text)) return glued;
@@ -1064,6 +1100,15 @@ bool telephone_cue_after(const std::vector<Pretoken>& tokens, std::size_t end) {
 }
 
 bool may_hold_cue(std::string_view text) {
+  // An address with a port or a path ("10.0.0.5:22", "localhost:3000"), word by word.
+  for (std::size_t begin = 0; begin < text.size();) {
+    const std::size_t blank = std::min(text.find(' ', begin), text.size());
+    std::string_view word = text.substr(begin, blank - begin);
+    while (!word.empty() && std::string_view(".,;!?)]\"'").find(word.back()) != std::string_view::npos) word.remove_suffix(1);
+    while (!word.empty() && std::string_view("([\"'").find(word.front()) != std::string_view::npos) word.remove_prefix(1);
+    if (word.find_first_of(":/") != std::string_view::npos && tn::en::electronic::speak_host_with_port(word)) return true;
+    begin = blank + 1;
+  }
   // An amount or a measure before a word, which may make it an adjective ("a $5 fee", "The 5 km
   // run", "$20 bills"): a digit with a word of letters after it.
   const std::size_t firstDigit = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), isDigit) - text.begin());
@@ -1147,7 +1192,7 @@ bool may_hold_cue(std::string_view text) {
     if (joinedDigits &&
         (listed(kRatioWords, word) || listed(kDashedScoreWords, word) || listed(kResultNouns, word) || listed(kShapeNouns, word) ||
          listed(kTelephoneWords, word) || listed(kTimeWords, word) || listed(kTimedNouns, word) || listed(kVersionWords, word) ||
-         listed(kResolutionWords, word) || word == "to" || word == "from")) {
+         listed(kResolutionWords, word) || word == "to" || listed(kSinceWords, word))) {
       return true;
     }
   }

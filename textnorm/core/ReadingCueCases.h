@@ -48,7 +48,8 @@ inline SpokenCases ratio_cue_cases() {
       {"07:00", "seven to zero", "seven o'clock"},
       {"7:05", "seven to five", "seven oh five"},
       {"12:00", "twelve to zero", "twelve o'clock"},
-      {"24:00", "twenty four to zero", "twenty four o'clock"},
+      {"24:00", "twenty four to zero", "twenty four hundred"},
+      {"13:00", "thirteen to zero", "thirteen hundred"},
       {"25:00", "twenty five to zero", "twenty five to zero"},
   };
   SpokenCases cases;
@@ -523,7 +524,8 @@ inline SpokenCases asked_date_and_mark_cases() {
   const std::pair<std::string, std::string> dayFrames[] = {
       {"Meet me ", "."}, {"Let's meet ", " then."}, {"See you ", " at 7:30."}, {"See them ", " at noon."}, {"We visit ", "."},
       {"The ", " meeting."}, {"The ", " party is on."}, {"Our ", " call went well."}, {"Thursday ", " is Thanksgiving."},
-      {"See you Tuesday ", "."}, {"Fri, ", " works."}, {"Sat ", " is fine!"}, {"See you Mon. ", " then."}};
+      {"See you Tuesday ", "."}, {"Fri, ", " works."}, {"Sat ", " is fine!"}, {"See you Mon. ", " then."},
+      {"It was ", " at noon."}, {"It was ", " at midnight."}};
   const std::pair<std::string, std::string> days[] = {
       {"5/6", "may sixth"}, {"12/31", "december thirty first"}, {"2/29", "february twenty ninth"}, {"1/1", "january first"}};
   const std::pair<std::string, std::string> noDays[] = {{"2/30", "two thirtieths"}, {"13/5", "thirteen fifths"}};
@@ -533,6 +535,8 @@ inline SpokenCases asked_date_and_mark_cases() {
     for (const auto& [written, day] : days) cases.emplace_back(before + written + after, before + day + said(after));
     for (const auto& [written, fraction] : noDays) cases.emplace_back(before + written + after, before + fraction + said(after));
   }
+  // "at" before a word that is no time makes no day.
+  for (const char* after : {" at best.", " at home."}) cases.emplace_back(std::string("It was 5/6") + after, std::string("It was five sixths") + after);
   const std::pair<std::string, std::string> markFrames[] = {
       {"She got ", " on the test."}, {"He had ", " in his final exam."}, {"I give it ", "."}, {"They gave it a ", "."},
       {"We gave them ", " today."}, {"", " people agree."}, {"Only ", " voters came."}};
@@ -1059,6 +1063,29 @@ inline SpokenCases digit_by_digit_cases() {
                              {"Card ending in 4242.", "Card ending in four two four two."},
                              {"The account ending in 0042 is yours.", "The account ending in zero zero four two is yours."},
                              {"Ending 4242 now", "Ending four thousand two hundred and forty two now"}});
+  return cases;
+}
+
+// An IP address with a port, a path or a prefix, and a domain or "localhost" with a port, said in
+// each frame on both roads; a bare one keeps its reading.
+inline SpokenCases host_with_port_cases() {
+  const std::pair<std::string, std::string> forms[] = {
+      {"10.0.0.5:22", "one zero dot zero dot zero dot five colon twenty two"},
+      {"192.168.1.1/admin", "one nine two dot one six eight dot one dot one slash admin"},
+      {"10.0.0.0/24", "one zero dot zero dot zero dot zero slash twenty four"},
+      {"192.168.0.1:8080", "one nine two dot one six eight dot zero dot one colon eight thousand eighty"},
+      {"example.com:8080", "example dot com colon eight thousand eighty"},
+      {"localhost:3000", "localhost colon three thousand"},
+      {"localhost:3000/api", "localhost colon three thousand slash api"}};
+  const std::pair<std::string, std::string> frames[] = {
+      {"Connect to ", "."}, {"Visit ", " today."}, {"Open ", " in Chrome."}, {"The server is at ", "."}, {"(", ")"}, {"", ""}};
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) cases.emplace_back(before + written + after, before + said + after);
+  }
+  cases.insert(cases.end(), {{"Set DNS to 8.8.8.8 now.", "Set DNS to eight dot eight dot eight dot eight now."},
+                             {"Use localhost today.", "Use localhost today."},
+                             {"It is 10:30 now.", "It is ten thirty now."}});
   return cases;
 }
 

@@ -19,6 +19,7 @@
 #include "textnorm/itn/en/Punctuation.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
+#include "textnorm/itn/en/Measure.h"
 #include "textnorm/itn/en/Whitelist.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/itn/fr/Cardinal.h"
@@ -636,6 +637,21 @@ bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start
 bool ends_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written) {
   return end < tokens.size() && end > 0 && tokens[end].separator.empty() && is_apostrophe(tokens[end]) &&
          !quotePairs(tokens, end) && itn::en::is_whole_address(written);
+}
+
+bool word_after_spelled_ending(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written) {
+  if (end < 2 || end > tokens.size() || tokens[end - 1].separator.empty() || tokens[end - 2].separator.empty() ||
+      quillory::text::graphemeCount(tokens[end - 2].text) != 1 || quillory::text::graphemeCount(tokens[end - 1].text) < 2 ||
+      !itn::en::is_whole_address(written)) {
+    return false;
+  }
+  const std::string word = quillory::text::toLower(tokens[end - 1].text);
+  const std::string lower = quillory::text::toLower(std::string(written));
+  const auto dot = lower.rfind('.');
+  if (dot == std::string::npos || lower.find_first_of("/:@", dot) != std::string::npos) return false;
+  const std::string_view label = std::string_view(lower).substr(dot + 1);
+  return label.size() > word.size() && label.substr(label.size() - word.size()) == word &&
+         itn::en::is_known_ending(label.substr(0, label.size() - word.size()));
 }
 
 bool title_without_name(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
@@ -1389,7 +1405,7 @@ std::optional<PairParts> pairParts(const std::vector<Pretoken>& tokens, std::siz
   for (std::size_t k = parts.secondEnd; unitInside && k < match.end; ++k) {
     unitInside = spacedAt(k) && !numberWordAt(tokens, k, isNumberWord) && quillory::text::hasLetterOrNumber(tokens[k].text);
   }
-  if (unitInside && match.end - parts.secondEnd <= 2) {
+  if (unitInside) {
     parts.unitEnd = match.end;
   } else if (parts.secondEnd == match.end || match.end == start + 1) {
     // The word after them is one where the second count reads with it as a unit's or a currency's
@@ -1428,6 +1444,11 @@ bool between_estimate_and_noun(std::string_view language, std::string_view word)
 
 }  // namespace
 
+bool is_estimate_step(itn::en::int128 first, itn::en::int128 second) {
+  const bool steps = (second == first + 1 && second <= 10) || (first % 5 == 0 && second % 5 == 0);
+  return steps && second > first && second <= 2 * first;
+}
+
 NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                                std::string_view language, const NumberWordTest& isNumberWord, const SpanClassifier& classify) {
   const std::string& written = match.written;
@@ -1459,10 +1480,9 @@ NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t 
   // twenty one people").
   const itn::en::int128 first = parts.first;
   const itn::en::int128 second = parts.second;
-  const bool steps = (second == first + 1 && second <= 10) || (first % 5 == 0 && second % 5 == 0);
   // A number word said before them makes them part of a run of numbers ("one two three days").
   const bool afterNumber = start > 0 && spacedAt(start) && numberWordAt(tokens, start - 1, isNumberWord);
-  const bool estimate = steps && second > first && second <= 2 * first && !afterNumber;
+  const bool estimate = is_estimate_step(first, second) && !afterNumber;
   const bool unit = parts.unitEnd > parts.secondEnd;
   // The noun they count, after the words that may stand between ("two three more chairs").
   std::size_t noun = parts.secondEnd;
@@ -1482,8 +1502,9 @@ NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t 
   };
   const bool nounAfter = spacedAt(parts.secondEnd + 1) && quillory::text::isLetter(tokens[parts.secondEnd + 1].text[0]) &&
                          !is_function_word(language, tokens[parts.secondEnd + 1].text);
+  const bool unitWord = unit || itn::en::measure::unit_abbreviation(said) || itn::en::measure::is_amount_word(said) || unitInThePlural();
   const bool compound =
-      singular && (is_word_of_time(language, said) || ((unit || unitInThePlural()) && nounAfter && parts.unitEnd <= parts.secondEnd + 1));
+      singular && (is_word_of_time(language, said) || (unitWord && nounAfter && parts.unitEnd <= parts.secondEnd + 1));
   if (compound && !lone && (estimate || is_word_of_time(language, said) || parts.first < 100)) return NumberPair::kTwoNumbers;
   return estimate && counted ? NumberPair::kTwoNumbersWithComma : NumberPair::kOneNumber;
 }
@@ -1534,6 +1555,46 @@ SpanMatch grown_past_limit(const std::vector<Pretoken>& tokens, std::size_t star
   }
   return match;
 }
+
+namespace {
+
+// The digits of a count said as one word at `start` that would stay a word, where a joiner of a
+// list or a range ("und", "oder", "bis"; "et", "ou", "à"; "y", "o", "u", "a"), an article after it
+// where one stands before the count too, and a number read with its digits follow: counts joined
+// before one noun are written alike ("zwischen drei und zwölf kindern" -> "zwischen 3 und 12
+// kindern", "entre el cinco y el diez por ciento" -> "entre el 5 y el 10 %"). A count and a joiner
+// that say one number ("vingt et un") and an article's "un" or "ein" are none.
+std::optional<SpanMatch> countBeforeJoinedNumber(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
+                                                 std::string_view language, const NumberWordTest& isNumberWord,
+                                                 const SpanClassifier& classify) {
+  static constexpr std::string_view kGerman[] = {"und", "oder", "bis"};
+  static constexpr std::string_view kFrench[] = {"et", "ou", "à"};
+  static constexpr std::string_view kSpanish[] = {"y", "o", "u", "a"};
+  // The Spanish "la" and "las" before a count make it an hour, which the clock's readings write.
+  static constexpr std::string_view kArticles[] = {"el", "los", "le", "les", "der", "die", "das", "den"};
+  static constexpr std::string_view kOnes[] = {"ein", "eine", "einen", "einem", "einer", "un", "une", "uno", "una"};
+  const auto spaced = [&](std::size_t k) { return k < endLimit && !tokens[k].separator.empty(); };
+  const auto word = [&](std::size_t k) { return quillory::text::toLower(tokens[k].text); };
+  if (!isNumberWord || (language != "de" && language != "fr" && language != "es") || !spaced(start + 1) ||
+      !numberWordAt(tokens, start, isNumberWord) || listed(kOnes, word(start))) {
+    return std::nullopt;
+  }
+  const auto value = numberWordValue(language, tokens[start].text);
+  const std::string joiner = word(start + 1);
+  const bool joins = (language == "de" && listed(kGerman, joiner)) || (language == "fr" && listed(kFrench, joiner)) ||
+                     (language == "es" && listed(kSpanish, joiner));
+  if (!value || !joins || !spaced(start + 2)) return std::nullopt;
+  std::size_t later = start + 2;
+  if (listed(kArticles, word(later)) && start > 0 && listed(kArticles, word(start - 1)) && spaced(later + 1)) ++later;
+  if (!numberWordAt(tokens, later, isNumberWord) || numberWordValue(language, join_span(tokens, start, later + 1))) {
+    return std::nullopt;
+  }
+  const auto match = find_best_span(tokens, later, endLimit, classify);
+  if (!match || match->written.empty() || !std::isdigit(static_cast<unsigned char>(match->written[0]))) return std::nullopt;
+  return SpanMatch{itn::en::to_decimal(*value), start + 1};
+}
+
+}  // namespace
 
 std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t maxSpan, const SpanClassifier& classify,
                               const NumberWordTest& isNumberWord, std::string_view language) {
@@ -1590,6 +1651,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         }
         while (match && (cuts_address_number(tokens, match->end, match->written, isNumberWord, classify) ||
                          ends_inside_a_word(tokens, match->end, match->written) ||
+                         word_after_spelled_ending(tokens, match->end, match->written) ||
                          takesTheTwoOfAColon(tokens, start, match->end, language) ||
                          letterAfterEnding(tokens, start, match->end, match->written) ||
                          endsInGermanParticle(tokens, start, match->end, language, isNumberWord) ||
@@ -1625,6 +1687,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       shareOfAnHour(tokens, start, *match, language))) {
           match->written = join_span(tokens, start, match->end);
         }
+        if (!match) return countBeforeJoinedNumber(tokens, start, endLimit, language, isNumberWord, classify);
         if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||
                       half_of_the_word_before(tokens, start, *match, language) ||
                       frenchArticleBeforeOrdinal(tokens, start, *match, language) ||

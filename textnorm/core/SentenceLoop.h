@@ -5,6 +5,7 @@
 // ends in a lone mark after a digit gives the mark back when the shorter span reads the same,
 // and a lone "." right after a rewrite that ended in "." is dropped (an ellipsis survives).
 #include "textnorm/core/Pretoken.h"
+#include "textnorm/itn/en/Cardinal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +58,11 @@ bool begins_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t start
 // apostrophe ("... point com s" of "s'il", "... punto es l" of "l'hotel"): the address ends before
 // that word.
 bool ends_inside_a_word(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written);
+
+// Whether a reading that ends before token `end` is an address whose last label is a known ending
+// spelled letter by letter and a plain word said after it ("... dot co dot u k today", "... dot c
+// o m please"): the word is the sentence's, and the address ends before it.
+bool word_after_spelled_ending(const std::vector<Pretoken>& tokens, std::size_t end, std::string_view written);
 
 // Whether a match is an e-mail address that is a web address said after "at": its domain begins
 // with "www." ("the party is at seven at w w w dot ..."), or a path follows it (a word `classify`
@@ -204,6 +210,9 @@ bool counts_points(const std::vector<Pretoken>& tokens, std::size_t start, const
 // twenty, thirty people; "two three days", "four five dollars", "twenty twenty five years old");
 // else as the one number ("in twenty twenty five").
 enum class NumberPair { kOneNumber, kTwoNumbers, kTwoNumbersWithComma };
+// Whether two counts said one after the other step as an estimate does: up by one from a digit,
+// or by fives by at most the first ("two three", "ten fifteen", "twenty thirty").
+bool is_estimate_step(itn::en::int128 first, itn::en::int128 second);
 NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
                                std::string_view language, const NumberWordTest& isNumberWord, const SpanClassifier& classify);
 // The first count of such a pair as the sentence writes it, from `written`, the reading of its

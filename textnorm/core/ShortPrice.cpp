@@ -5,6 +5,8 @@
 #include "textnorm/core/SpokenCode.h"
 #include "textnorm/core/WordList.h"
 
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -35,17 +37,90 @@ std::optional<std::pair<std::string, std::size_t>> hundredthsAt(const std::vecto
   return spoken_pair_at(tokens, k, endLimit, language);
 }
 
+// Whether the words before `start` ask for a price in `language`: a verb of costing or paying; the
+// copula after a demonstrative, as a till says the sum ("das sind", "c'est", "eso son", "ça sera",
+// or "son" or "serán" opening the text), or before one ("sind das"); or a copula after a noun of a price, with
+// "de" after it in Spanish and French ("der preis ist", "el precio es de"). Up to two words of a
+// total or of a moment may stand before the number ("macht zusammen", "coûte au total").
+bool priceAsked(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language) {
+  static constexpr std::string_view kGermanNouns[] = {"preis", "gesamtpreis", "endpreis", "betrag", "gesamtbetrag", "summe"};
+  static constexpr std::string_view kSpanishNouns[] = {"precio", "total", "importe"};
+  static constexpr std::string_view kFrenchNouns[] = {"prix", "total", "montant"};
+  // Each language's copulas, those that say what is to be paid now or later first.
+  static constexpr std::string_view kGermanCopulas[] = {"ist", "sind", "wäre", "wären", "war", "waren"};
+  static constexpr std::string_view kSpanishCopulas[] = {"es", "son", "será", "serán", "sería", "serían",
+                                                         "era", "eran", "fue", "fueron"};
+  static constexpr std::string_view kFrenchCopulas[] = {"est", "sera", "serait", "sont", "seront", "était", "étaient"};
+  static constexpr std::string_view kGermanFillers[] = {"zusammen", "insgesamt", "dann", "nur", "genau", "jetzt"};
+  static constexpr std::string_view kSpanishFillers[] = {"en", "total", "solo", "solamente", "ahora"};
+  static constexpr std::string_view kFrenchFillers[] = {"au", "en", "tout", "total", "seulement", "juste", "maintenant"};
+  const auto spaced = [&](std::size_t k) { return !tokens[k].separator.empty(); };
+  const auto inLanguage = [&](const auto& german, const auto& spanish, const auto& french, std::string_view word) {
+    return (language == "de" && listed(german, word)) || (language == "es" && listed(spanish, word)) ||
+           (language == "fr" && listed(french, word));
+  };
+  // The copula's place among its language's, or none.
+  const auto copulaRank = [&](std::string_view word) -> std::optional<std::size_t> {
+    const auto find = [&](const auto& copulas) -> std::optional<std::size_t> {
+      for (std::size_t k = 0; k < std::size(copulas); ++k) {
+        if (copulas[k] == word) return k;
+      }
+      return std::nullopt;
+    };
+    if (language == "de") return find(kGermanCopulas);
+    if (language == "es") return find(kSpanishCopulas);
+    return find(kFrenchCopulas);
+  };
+  // How many copulas of the language say it now or later.
+  const std::size_t sayNow = language == "de" ? 4 : language == "es" ? 6 : 5;
+  const auto demonstrative = [&](std::string_view word) {
+    return (language == "de" && (word == "das" || word == "dies")) || (language == "es" && (word == "eso" || word == "esto")) ||
+           (language == "fr" && word == "ça");
+  };
+  if (start == 0 || !spaced(start)) return false;
+  std::size_t cue = start - 1;
+  for (std::size_t skipped = 0; skipped < 2 && cue > 0 && spaced(cue) &&
+                                inLanguage(kGermanFillers, kSpanishFillers, kFrenchFillers, wordAt(tokens, cue));
+       ++skipped) {
+    --cue;
+  }
+  if (is_price_cue(language, wordAt(tokens, cue))) return true;
+  // "sind das", "macht das": the demonstrative after its verb.
+  if (demonstrative(wordAt(tokens, cue)) && cue > 0 && spaced(cue)) {
+    const std::string verb = wordAt(tokens, cue - 1);
+    const auto rank = copulaRank(verb);
+    if (is_price_cue(language, verb) || (rank && *rank < sayNow)) return true;
+  }
+  if (language != "de" && wordAt(tokens, cue) == "de" && cue > 0 && spaced(cue)) --cue;
+  const std::string said = wordAt(tokens, cue);
+  const auto rank = copulaRank(said);
+  if (!rank) return false;
+  // A Spanish copula opening the text, as a till says the sum ("son", "serán"), but "es".
+  if (cue == 0) return language == "es" && *rank < sayNow && said != "es";
+  // "c'est", its "c" glued to it by the apostrophe.
+  if (!spaced(cue)) {
+    return language == "fr" && said == "est" && cue >= 2 && is_apostrophe(tokens[cue - 1]) &&
+           tokens[cue - 1].separator.empty() && wordAt(tokens, cue - 2) == "c";
+  }
+  const std::string before = wordAt(tokens, cue - 1);
+  if (inLanguage(kGermanNouns, kSpanishNouns, kFrenchNouns, before)) return true;
+  return *rank < sayNow && demonstrative(before);
+}
+
 }  // namespace
 
 bool is_price_cue(std::string_view language, std::string_view word) {
   static constexpr std::string_view kEnglish[] = {"cost", "costs", "costing", "paid", "pay", "pays", "paying",
                                                   "charge", "charges", "charged", "priced"};
-  static constexpr std::string_view kGerman[] = {"kostet", "kosten", "kostete", "kosteten", "gekostet", "zahlt", "zahle",
-                                                 "zahlte", "gezahlt", "bezahlt", "bezahle", "bezahlte", "macht"};
-  static constexpr std::string_view kSpanish[] = {"cuesta", "cuestan", "costó", "costaron", "costaba", "vale", "valen",
-                                                  "valió", "pagué", "pagó", "pago", "cobran", "cobra", "cobró"};
-  static constexpr std::string_view kFrench[] = {"coûte", "coûtent", "coûtait", "coûté", "coute", "coutent", "vaut",
-                                                 "valent", "fait", "payé", "paye", "paie"};
+  static constexpr std::string_view kGerman[] = {"kostet", "kosten", "kostete", "kosteten", "gekostet",
+                                                 "zahlt", "zahle", "zahlte", "gezahlt", "bezahlt", "bezahle", "bezahlte",
+                                                 "macht", "machen", "beträgt", "betragen", "betrüge"};
+  static constexpr std::string_view kSpanish[] = {"cuesta", "cuestan", "costó", "costaron", "costaba", "costará", "costarán",
+                                                  "costaría", "vale", "valen", "valió", "valdrá", "valdría", "pagué", "pagó",
+                                                  "pago", "pagaré", "cobran", "cobra", "cobró", "cobrarán"};
+  static constexpr std::string_view kFrench[] = {"coûte", "coûtent", "coûtait", "coûté", "coûtera", "coûterait", "coute",
+                                                 "coutent", "vaut", "valent", "vaudra", "fait", "fera", "ferait", "payé",
+                                                 "paye", "paie", "paierai"};
   if (language == "en") return listed(kEnglish, word);
   if (language == "de") return listed(kGerman, word);
   if (language == "es") return listed(kSpanish, word);
@@ -57,8 +132,7 @@ std::optional<SpanMatch> short_price(const std::vector<Pretoken>& tokens, std::s
                                      std::string_view language, const NumberWordTest& isNumberWord,
                                      const SpanClassifier& classify) {
   const auto spaced = [&](std::size_t k) { return k < endLimit && !tokens[k].separator.empty(); };
-  if ((language != "de" && language != "es" && language != "fr") || !isNumberWord || start == 0 ||
-      tokens[start].separator.empty() || !is_price_cue(language, wordAt(tokens, start - 1))) {
+  if ((language != "de" && language != "es" && language != "fr") || !isNumberWord || !priceAsked(tokens, start, language)) {
     return std::nullopt;
   }
   const auto whole = wholeAt(tokens, start, endLimit, language);

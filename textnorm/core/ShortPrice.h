@@ -18,7 +18,8 @@ namespace textnorm {
 bool is_price_cue(std::string_view language, std::string_view word);
 
 // The German, Spanish or French price said from token `start` up to at most `endLimit` right after
-// a verb of costing: a whole of one to ninety-nine, then its hundredths, a number from ten to
+// a verb of costing, the till's "das sind", "c'est" or "son", or a price's noun and its copula ("der
+// preis ist", "el precio es de"): a whole of one to ninety-nine, then its hundredths, a number from ten to
 // ninety-nine or zero and a digit ("null fünf" is 05), the Spanish "con" between them or not,
 // written with the decimal comma. A number word after them (`isNumberWord`) makes them part of a
 // longer number, and a noun they count, a currency or a unit after them (what `classify` reads

@@ -110,6 +110,8 @@ TEST(SpokenCode, OtherDigitWordsKeepTheirReading) {
       {"de", "die PIN; das ist eins zwei drei vier", "die PIN; das ist eins zwei drei vier"},
       {"de", "(die PIN) ist eins zwei drei vier", "(die PIN) ist eins zwei drei vier"},
       {"fr", "le code c'est un deux trois quatre", "le code c'est 1234"},
+      // "c'est" is one word of the four a subject's name may stand before its join.
+      {"fr", "le code de ta nouvelle carte c'est un deux trois quatre", "le code de ta nouvelle carte c'est 1234"},
       {"en", "the code is twenty five lines long", "the code is 25 lines long"},
       {"en", "the combination is ten eleven twelve", "the combination is 10 11 12"},
       {"es", "el código es un dos", "el código es un dos"},
@@ -157,6 +159,8 @@ TEST(SpokenCode, ARoomsNumberAndANumberToDialAreSaidAsACodesIs) {
       {"de", "das zimmer hat zwei drei fenster", "das zimmer hat zwei drei fenster"},
       {"de", "ruf die eins eins null an", "ruf die 110 an"},
       {"de", "nimm die eins eins null", "nimm die eins eins null"},  // no verb of calling
+      {"de", "eins zwei drei vier", "eins zwei drei vier"},          // no label at the text's start
+      {"de", "zwanzig eins", "20 eins"},
       {"de", "ruf eins eins null an", "ruf eins eins null an"},      // no article
   };
   for (const auto& [language, said, written] : cases) EXPECT_EQ(codeSentence(language, said), written) << said;

@@ -543,6 +543,36 @@ TEST(SpanishCountsInASentence, AUnitAndATensWordSaidApartAreTwoNumbers) {
                 {"tres kilos y cincuenta céntimos", "3 kg y €0,50"}});
 }
 
+// Counts joined by a list's or a range's word before one noun are written alike, with digits
+// where the last one is, each joiner of each language in every frame, with an article before both
+// counts too; counts that both stay words, a joiner inside one number and an article's "ein" or
+// "un" keep their words.
+TEST(DictatedSentence, CountsJoinedBeforeOneNounAreWrittenAlike) {
+  expectFramed("de", {{"", ""}, {"zwischen ", ""}, {"es waren ", " da"}},
+               {{"drei und zwölf kindern", "3 und 12 kindern"},
+                {"sechs bis zwölf jahren", "6 bis 12 jahren"},
+                {"drei oder zwölf kinder", "3 oder 12 kinder"},
+                {"drei oder vier kinder", "drei oder vier kinder"},
+                {"ein oder zwölf kinder", "ein oder 12 kinder"}});
+  expectFramed("fr", {{"", ""}, {"entre ", ""}, {"il y avait ", " ici"}},
+               {{"trois et douze enfants", "3 et 12 enfants"},
+                {"six à douze ans", "6 à 12 ans"},
+                {"trois ou douze enfants", "3 ou 12 enfants"},
+                {"trois ou quatre enfants", "trois ou quatre enfants"},
+                {"vingt et un enfants", "21 enfants"},
+                {"un ou douze enfants", "un ou 12 enfants"}});
+  expectFramed("es", {{"", ""}, {"entre ", ""}, {"había ", " aquí"}},
+               {{"tres y doce niños", "3 y 12 niños"},
+                {"seis a doce años", "6 a 12 años"},
+                {"tres o doce niños", "3 o 12 niños"},
+                {"tres o cuatro niños", "tres o cuatro niños"}});
+  expectSentences({{"es", "entre el cinco y el diez por ciento", "entre el 5 y el 10 %"},
+                   {"es", "entre el tres y el doce por ciento", "entre el 3 y el 12 %"},
+                   {"de", "zwischen der drei und der zwölf", "zwischen der 3 und der 12"},
+                   {"es", "de las ocho a las treinta de la tarde", "de las ocho a las 30 de la tarde"},
+                   {"de", "ich habe drei und du hast zwölf", "ich habe drei und du hast 12"}});
+}
+
 // The sides of a dimension before one unit are written alike, each with digits, as counts joined
 // before one unit are, in every frame and language; without a unit they stay as said.
 TEST(DictatedSentence, TheSidesOfADimensionBeforeOneUnitAreWrittenAlike) {
@@ -1295,6 +1325,60 @@ TEST(SpokenPriceInASentence, TwoNumbersAfterAVerbOfCostingAreAPrice) {
   }
 }
 
+// After a till's copula ("das sind", "c'est", "son" opening the text, "sind das"), a verb of costing
+// in any tense, or a price's noun and its copula ("der preis ist", "el precio es de"), with words of
+// a total or a moment between or not, two numbers are a price too, each cue of each language; a
+// copula after another subject, or in the past after a demonstrative, asks for none.
+TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) {
+  const struct {
+    const char* language;
+    std::vector<const char*> cues;
+    std::vector<Form> forms;
+  } languages[] = {
+      {"de",
+       {"das sind ", "dies sind ", "das ist ", "der preis ist ", "der gesamtpreis ist ", "der endpreis war ",
+        "der betrag ist ", "der gesamtbetrag waren ", "die summe ist ", "die miete beträgt ", "das wären ", "das wäre ",
+        "macht zusammen ", "das macht dann ", "zusammen sind das ", "dann ist das ", "macht das ", "es kostet insgesamt ",
+        "das kostet jetzt nur ", "die preise betragen ", "das machen "},
+       {{"zwölf fünfzig", "12,50"}, {"neun neunundneunzig", "9,99"}}},
+      {"es",
+       {"son ", "eso son ", "esto es ", "el precio es ", "el precio es de ", "el total son ", "el importe fue ",
+        "el precio era ", "el total eran ", "el importe fueron ", "serán ", "será ", "eso será ", "en total son ",
+        "cuesta en total ", "costará ", "costarán ", "costaría ", "valdrá ", "valdría ", "pagaré ", "cobrarán ",
+        "eso sería ", "son solo "},
+       {{"doce cincuenta", "12,50"}, {"nueve noventa y nueve", "9,99"}}},
+      {"fr",
+       {"c'est ", "ça est ", "le prix est ", "le prix est de ", "le total était ", "le montant est de ",
+        "les prix sont ", "le montant était ", "ça vous fera ", "ça fera ", "ça ferait ", "ça sera ", "ça serait ",
+        "ça coûte au total ", "ça coûtera ", "ça coûterait ", "ça vaudra ", "je paierai ", "c'est seulement ",
+        "ça fait en tout "},
+       {{"douze cinquante", "12,50"}, {"neuf quatre-vingt-dix-neuf", "9,99"}}},
+  };
+  for (const auto& l : languages) {
+    for (const char* cue : l.cues) {
+      for (const auto& form : l.forms) {
+        EXPECT_EQ(normalize_sentence_with_max_span_lang(std::string(cue) + form.spoken, l.language, 16),
+                  std::string(cue) + form.written)
+            << l.language << ": " << cue << form.spoken;
+      }
+    }
+  }
+  expectSentences({
+      {"de", "das war neunzehn neunundneunzig", "das war 1999"},
+      {"de", "es ist zwölf fünfzig", "es ist 12:50 Uhr"},
+      {"de", "das sind zwanzig dreißig leute", "das sind 20, 30 leute"},
+      {"es", "los niños son doce cincuenta", "los niños son 12 50"},
+      {"es", "eran doce cincuenta", "eran 12 50"},
+      {"fr", "ils sont douze cinquante", "ils sont 12 50"},
+      {"fr", "c'était douze cinquante", "c'était 12 50"},
+      {"de", "wir sind dann zwölf fünfzig", "wir sind dann 1250"},
+      {"de", "das war dann neunzehn neunundneunzig", "das war dann 1999"},
+      {"es", "es doce cincuenta", "es 12 50"},
+      {"es", "son las doce cincuenta", "son las 12:50"},
+      {"es", "fueron doce cincuenta", "fueron 12 50"},
+  });
+}
+
 // A short price needs its verb, a whole of one to ninety-nine and hundredths of two digits; a
 // number word after it makes a longer number, a noun after it is counted, and a currency after it
 // is the price's.
@@ -1316,6 +1400,7 @@ TEST(SpokenPriceInASentence, OtherNumbersAfterAVerbOfCostingAreNoShortPrice) {
       {"de", "das kostet zehn fünfundzwanzig euro", "das kostet €10,25"},
       {"de", "das kostet zwölf zwanzig euro", "das kostet €12,20"},
       {"de", "das kostet zehn elf euro", "das kostet €10,11"},
+      {"de", "das kostet neun zehn euro", "das kostet neun zehn euro"},
       {"es", "cuesta diez veinte euros", "cuesta €10, €20"},
       {"es", "cuesta doce veinte euros", "cuesta €12,20"},
       {"es", "cuesta diecinueve noventa y nueve euros", "cuesta €19,99"},
@@ -1331,6 +1416,13 @@ TEST(SpokenPriceInASentence, OtherNumbersAfterAVerbOfCostingAreNoShortPrice) {
       {"fr", "il fait vingt trente degrés", "il fait 20, 30 °"},
       {"fr", "ça fait vingt ans", "ça fait 20 ans"},
   });
+  // A short price ends at the span's limit: hundredths said past it are none of it.
+  for (const auto& [span, written] : {std::pair<std::size_t, const char*>{2, "das kostet drei null fünf"},
+                                      {3, "das kostet 3,05"}}) {
+    EXPECT_EQ(normalize_sentence_with_max_span_lang("das kostet drei null fünf", "de", span), written) << span;
+  }
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("das kostet drei zwanzig", "de", 1), "das kostet drei zwanzig");
+  EXPECT_EQ(normalize_sentence_with_max_span_lang("das kostet drei zwanzig", "de", 2), "das kostet 3,20");
 }
 
 // A name and a file extension said with a dot between them name a file, every extension of the
@@ -2165,6 +2257,18 @@ TEST(SpokenAddressInASentence, AVerbSaidToSomeoneBeforeAtIsNoName) {
                    {"en", "write to book at example dot com", "write to book@example.com"},
                    {"en", "john at gmail dot com", "john@gmail.com"},
                    {"en", "sales at acme dot com", "sales@acme.com"}});
+}
+
+// A known ending spelled letter by letter ends the address: a word said after its letters is the
+// sentence's, in every language that spells an address and in every frame.
+TEST(SpokenAddressInASentence, AWordAfterAnEndingSpelledLetterByLetterIsTheSentences) {
+  expectFramed("en", {{"visit ", " today"}, {"go to ", " please"}, {"", " now"}},
+               {{"w w w dot b b c dot co dot u k", "www.bbc.co.uk"}, {"example dot c o m", "example.com"},
+                {"w w w dot example dot o r g", "www.example.org"}, {"j at example dot c o m", "j@example.com"}});
+  expectFramed("de", {{"besuche ", " heute"}, {"", " bitte"}}, {{"w w w punkt beispiel punkt d e", "www.beispiel.de"}});
+  expectFramed("es", {{"visita ", " hoy"}, {"", " ahora"}}, {{"w w w punto ejemplo punto c o m", "www.ejemplo.com"}});
+  // Letters and a word before another label are one label.
+  expectFramed("en", {{"visit ", " today"}}, {{"w w w dot a b c news dot com", "www.abcnews.com"}});
 }
 
 // Before more words a code that is a word ends the host where the next word cannot follow it as
@@ -3792,7 +3896,7 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
   // An hour joined before a clock said with "uhr" shares it.
   expectFramed("de", {{"wir haben ", " geöffnet"}, {"von ", ""}},
                {{"acht bis zwölf uhr", "8 bis 12 Uhr"}, {"acht bis neun uhr", "8 bis 9 Uhr"},
-                {"zehn bis zwölf uhr", "10 bis 12 Uhr"}, {"zwölf uhr", "12 Uhr"}, {"acht bis zwölf", "acht bis 12"}});
+                {"zehn bis zwölf uhr", "10 bis 12 Uhr"}, {"zwölf uhr", "12 Uhr"}, {"acht bis zwölf", "8 bis 12"}});
   expectSentences({{"de", "zwischen neun und zehn uhr", "zwischen 9 und 10 Uhr"}});
   // So are the counts of one Spanish or French proportion, and two Spanish hours.
   expectFramed("es", {{"", ""}, {"lo dicen ", " médicos"}},
@@ -4216,7 +4320,13 @@ TEST(SpokenEstimate, TwoCountsBeforeWhatTheyCountAreTwoNumbers) {
                 {"five six extra people", "5, 6 extra people"}, {"two three big boxes", "2, 3 big boxes"},
                 {"four five dollars", "$4, $5"}, {"twenty thirty dollars", "$20, $30"}, {"ten fifteen euros", "10, 15 euros"},
                 {"twenty twenty five years old", "20, 25 years old"},
-                {"twenty twenty five years", "20, 25 years"}, {"five ten kilometers", "5, 10 km"}});
+                {"twenty twenty five years", "20, 25 years"}, {"five ten kilometers", "5, 10 km"},
+                {"two three miles per hour", "2, 3 mph"}});
+  // After a verb of paying too, where two counts would otherwise be a price and its cents.
+  expectFramed("en", {{"it costs ", ""}, {"we paid ", " each"}},
+               {{"ten fifteen euros", "10, 15 euros"}, {"five ten kilometers", "5, 10 km"}, {"twenty thirty dollars", "$20, $30"},
+                {"two three days", "2, 3 days"}});
+  expectFramed("en", {{"it costs ", ""}}, {{"ten fifteen", "10.15"}, {"twelve thirty days", "12 30 days"}});
   // No estimate: a year's halves, a step too large or the wrong way, a run of numbers.
   expectFramed("en", {{"", ""}, {"in ", ""}, {"it was ", " again"}},
                {{"twenty twenty five", "2025"}, {"nineteen ninety", "1990"}});
@@ -4238,6 +4348,8 @@ TEST(SpokenEstimate, ACountBeforeANumberAndAUnitInTheSingularCountsTheNoun) {
                {{"two twenty dollar bills", "2 $20 bills"}, {"three five dollar bills", "3 $5 bills"},
                 {"eleven twenty dollar bills", "11 $20 bills"}, {"three fifty dollar bills", "3 $50 bills"},
                 {"twelve fifty cent coins", "12 50 cent coins"}, {"two five year olds", "2 5 year olds"},
+                {"four five gallon jugs", "4 5 gallon jugs"}, {"five twenty pound bags", "5 20 pound bags"},
+                {"two ten pound notes", "2 10 pound notes"}, {"six ten kilogram sacks", "6 10 kg sacks"},
                 {"two three year old kids", "2 3 year old kids"}, {"four ten dollar notes", "4 $10 notes"}});
   expectFramed("en", {{"", ""}, {"give me ", " please"}},
                {{"two twenty dollars", "$220"}, {"four fifty dollars", "$450"}, {"twenty dollar bills", "$20 bills"}});

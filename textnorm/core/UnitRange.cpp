@@ -1,7 +1,7 @@
 #include "textnorm/core/UnitRange.h"
 
-#include <algorithm>
-#include <iterator>
+#include "textnorm/core/TextBytes.h"
+#include "textnorm/tn/en/Ascii.h"
 
 namespace textnorm {
 namespace {
@@ -14,17 +14,17 @@ constexpr std::string_view kUnitSigns[] = {
     "ms", "kWh", "kW", "MW", "mV", "mA", "GHz", "MHz", "kHz", "Hz", "TB", "GB", "MB", "KB", "kB", "mph", "ft", "lbs",
     "lb", "oz", "mi", "yd", "gal", "ha", "kcal", "cal", "dB", "%", "‰", "°C", "°F", "°"};
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+using tn::en::isDigit;
+using tn::en::isLetter;
 
 // The end of a whole or decimal number at `at` ("5", "2,5", "1.5"), or `at` where none starts.
 std::size_t numberEnd(std::string_view text, std::size_t at) {
   std::size_t end = at;
-  while (end < text.size() && isDigit(text[end])) ++end;
+  while (isDigit(byte_at(text, end))) ++end;
   if (end == at) return at;
-  while (end + 1 < text.size() && (text[end] == '.' || text[end] == ',') && isDigit(text[end + 1])) {
+  while ((byte_at(text, end) == '.' || byte_at(text, end) == ',') && isDigit(byte_at(text, end + 1))) {
     ++end;
-    while (end < text.size() && isDigit(text[end])) ++end;
+    while (isDigit(byte_at(text, end))) ++end;
   }
   return end;
 }
@@ -32,9 +32,7 @@ std::size_t numberEnd(std::string_view text, std::size_t at) {
 // The unit sign at `at`, or none; a letter glued after it makes it part of a longer word.
 std::string_view unitAt(std::string_view text, std::size_t at) {
   for (const std::string_view unit : kUnitSigns) {
-    if (text.compare(at, unit.size(), unit) != 0) continue;
-    const std::size_t after = at + unit.size();
-    if (after < text.size() && isAsciiLetter(text[after])) continue;
+    if (text.compare(at, unit.size(), unit) != 0 || isLetter(byte_at(text, at + unit.size()))) continue;
     return unit;
   }
   return {};
@@ -43,12 +41,13 @@ std::string_view unitAt(std::string_view text, std::size_t at) {
 // The dash at `at` between the sides, or none.
 std::size_t dashAt(std::string_view text, std::size_t at) {
   constexpr std::string_view kEnDash = "\u2013";
-  if (at < text.size() && text[at] == '-') return 1;
+  if (byte_at(text, at) == '-') return 1;
   return text.compare(at, kEnDash.size(), kEnDash) == 0 ? kEnDash.size() : 0;
 }
 
 bool endsWord(std::string_view text, std::size_t at) {
-  return at >= text.size() || std::string_view(" \t\n.,;:!?)]}\"'").find(text[at]) != std::string_view::npos;
+  const char next = byte_at(text, at);
+  return next == '\0' || std::string_view(" \t\n.,;:!?)]}\"'").find(next) != std::string_view::npos;
 }
 
 }  // namespace
@@ -57,18 +56,19 @@ std::string with_unit_once_in_ranges(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const bool startsWord = at == 0 || !(isDigit(text[at - 1]) || isAsciiLetter(text[at - 1]) || text[at - 1] == '.' || text[at - 1] == ',');
+    const char before = byte_before(text, at);
+    const bool startsWord = !(isDigit(before) || isLetter(before) || before == '.' || before == ',');
     const std::size_t firstEnd = startsWord ? numberEnd(text, at) : at;
     if (firstEnd == at) {
       out += text[at++];
       continue;
     }
-    const std::size_t firstUnit = firstEnd + (firstEnd < text.size() && text[firstEnd] == ' ' ? 1 : 0);
+    const std::size_t firstUnit = firstEnd + (byte_at(text, firstEnd) == ' ' ? 1 : 0);
     const std::string_view unit = unitAt(text, firstUnit);
     const std::size_t dash = unit.empty() ? 0 : dashAt(text, firstUnit + unit.size());
     const std::size_t second = firstUnit + unit.size() + dash;
     const std::size_t secondEnd = dash == 0 ? second : numberEnd(text, second);
-    const std::size_t secondUnit = secondEnd + (secondEnd < text.size() && text[secondEnd] == ' ' ? 1 : 0);
+    const std::size_t secondUnit = secondEnd + (byte_at(text, secondEnd) == ' ' ? 1 : 0);
     const bool sameUnit = secondEnd > second && unitAt(text, secondUnit) == unit && endsWord(text, secondUnit + unit.size());
     if (!sameUnit) {
       out.append(text.substr(at, firstEnd - at));

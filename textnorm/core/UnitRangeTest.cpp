@@ -30,7 +30,7 @@ TEST(UnitRange, TheSameUnitOnBothSidesIsSaidOnceAfterTheSecond) {
 // into a word, sides inside a longer word, blanks around the dash and one side alone stay.
 TEST(UnitRange, RangesThatAreNoneOfOneUnitStay) {
   const char* const kept[] = {"10am-2pm", "5 kg-8 lb", "5kg-8g", "the 4th-5th", "1950s-1960s", "1990er-2000er", "Gate 1A-2A", "9h-17h",
-                              "5 kg - 8 kg", "5 kg-8 kgs", "5 m-8 min", "x5kg-8kg", "A5-8kg", "5kg-", "5kg-kg", "5 kg-8", "-8 kg"};
+                              "5 kg - 8 kg", "5 kg-8 kgs", "5 m-8 min", "x5kg-8kg", "Z5kg-8kg", "A5-8kg", "5 kgZ-8 kg", "5 kg-8 kgZ", "5kg-", "5kg-kg", "5 kg-8", "-8 kg"};
   for (const char* text : kept) EXPECT_EQ(with_unit_once_in_ranges(text), text) << text;
 }
 

@@ -410,14 +410,16 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
     const auto join = std::find_if(words.joins.begin(), words.joins.end(), [&](std::string_view j) { return endsWith(text, at, j); });
     return join != words.joins.end() && cueEndsAt(at - join->size(), cues);
   };
-  // A word of `cuesAfter` after one blank from `end`, ending at a blank, a mark or the text's end.
+  // A word of `cuesAfter` at `end`: a word of its own after one blank, ending at a blank, a mark or
+  // the text's end, where cues are whole words, else right after the time or a blank.
   constexpr std::string_view kDanda = "।";
   const auto cueAfter = [&](std::size_t end) {
-    if (end >= text.size() || text[end] != ' ') return false;
+    const std::size_t word = end < text.size() && text[end] == ' ' ? end + 1 : end;
+    if (words.wholeCues && word == end) return false;
     return std::any_of(words.cuesAfter.begin(), words.cuesAfter.end(), [&](std::string_view cue) {
-      const std::size_t after = end + 1 + cue.size();
-      if (!startsWith(text, end + 1, cue)) return false;
-      if (after == text.size() || startsWith(text, after, kDanda)) return true;
+      const std::size_t after = word + cue.size();
+      if (!startsWith(text, word, cue)) return false;
+      if (!words.wholeCues || after == text.size() || startsWith(text, after, kDanda)) return true;
       const auto next = static_cast<unsigned char>(text[after]);
       return next < 0x80 && !isAsciiLetter(text[after]) && !isAsciiDigit(text[after]);
     });

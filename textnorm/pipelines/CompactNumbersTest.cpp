@@ -177,6 +177,12 @@ TEST(CompactNumbers, LapsWithACommaAndWordsOfTimeTakenAfterTheTime) {
       {"1:45:30 लगा।", "1 Stunde 45 Minuten und 30 Sekunden लगा।"}, {"1:45:30 लगाया", "1:45:30 लगाया"},
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(withDurations(written, german), said) << written;
+  // Where cues are no words of their own, one stands right after the time or after a blank.
+  const DurationWords chinese{{"用时"}, {}, "小时", "分", "秒", "", "", false, true, {}, {}, {"完赛"}};
+  const std::pair<const char*, const char*> glued[] = {
+      {"2:08:30完赛", "2小时8分30秒完赛"}, {"2:08:30 完赛", "2小时8分30秒 完赛"}, {"2:08:30完", "2:08:30完"}, {"2:08:30  完赛", "2:08:30  完赛"},
+  };
+  for (const auto& [written, said] : glued) EXPECT_EQ(withDurations(written, chinese), said) << written;
 }
 
 // 以 before the numbers with each mark and side length at its bounds and a word after a colon or a

@@ -133,8 +133,10 @@ bool italianTelephone(std::string_view digits) {
 // takes another ("a las 10:30"); Hindi names the time taken after it too ("1:45:30 लगा"). Minutes
 // and seconds with a decimal are a lap's time wherever they stand ("1:23,456").
 const DurationWords* durationWordsOf(std::string_view code) {
-  // The longer first: a join is the first of them the text ends with.
-  static const std::vector<std::string_view> kJoins{" : ", ": ", " ist ", " war ", " es ", " fue ", " est ", " était ", " è ", " "};
+  // The longer first: a join is the first of them the text ends with. A time's "of" joins too ("un
+  // tiempo de 2:05:30", "mit einer Zeit von 2:05:30").
+  static const std::vector<std::string_view> kJoins{" : ", ": ", " ist ", " war ", " es de ", " fue de ", " est de ", " était de ", " è di ",
+                                                    " es ", " fue ", " est ", " était ", " è ", " de ", " di ", " von ", " "};
   static const DurationWords kGerman{{"Zeit", "zeit", "Dauer", "Laufzeit", "Spielzeit", "Fahrzeit", "Gesamtzeit", "Bestzeit", "Endzeit",
                                       "Siegerzeit", "dauert", "dauerte", "brauchte", "benötigte", "läuft", "lief", "rannte", "in"},
                                      kJoins, {"Stunde", "Stunden"}, {"Minute", "Minuten"}, {"Sekunde", "Sekunden"}, " ", "und", true, true,
@@ -152,7 +154,7 @@ const DurationWords* durationWordsOf(std::string_view code) {
                                       kJoins, {"ora", "ore"}, {"minuto", "minuti"}, {"secondo", "secondi"}, " ", "e", true, true,
                                       {}, {}, {}, ','};
   static const DurationWords kHindi{{"समय", "अवधि", "टाइम"}, kJoins, {"घंटा", "घंटे"}, "मिनट", "सेकंड", " ", "", true, true,
-                                    {}, {}, {"लगा", "लगे", "लगी", "में"}};
+                                    {}, {}, {"लगा", "लगे", "लगी", "में", "के समय", "का समय"}};
   if (code == "de") return &kGerman;
   if (code == "es") return &kSpanish;
   if (code == "fr") return &kFrench;
@@ -409,10 +411,12 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     static const ScoreWords kScores{{std::begin(core::kChineseScoreCuesBefore), std::end(core::kChineseScoreCuesBefore)},
                                    {std::begin(core::kChineseScoreCuesAfter), std::end(core::kChineseScoreCuesAfter)},
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
-    static const DurationWords kDurations{{"用时", "计时", "耗时", "历时", "时长", "成绩", "用了", "花了", "跑了"},
+    // A race's time is one taken: after the race's name, before the verb of its finish or its mark
+    // ("马拉松2:08:30完赛", "以2:05:30的成绩夺冠").
+    static const DurationWords kDurations{{"用时", "计时", "耗时", "历时", "时长", "成绩", "用了", "花了", "跑了", "马拉松", "全马", "半马"},
                                           {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)},
                                           "小时", "分", "秒", "", "", false, true,
-                                          {"时长", "长度", "片长"}};
+                                          {"时长", "长度", "片长"}, {}, {"完赛", "跑完", "夺冠", "撞线", "的成绩", "的用时"}};
     static const std::vector<std::string_view> kDayParts{"上午", "下午", "晚上", "早上", "中午", "凌晨", "傍晚", "早晨", "夜里"};
     static const std::vector<std::string_view> kRatingWords{"评分", "打分", "评价", "得分", "评级", "星级"};
     static const std::vector<std::string_view> kJoins{std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)};
@@ -437,10 +441,12 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
     static const ScoreWords kScores{{std::begin(core::kJapaneseScoreCuesBefore), std::end(core::kJapaneseScoreCuesBefore)},
                                    {std::begin(core::kJapaneseScoreCuesAfter), std::end(core::kJapaneseScoreCuesAfter)},
                                    {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)}};
-    static const DurationWords kDurations{{"所要時間", "計時", "タイム", "記録"},
+    // What is left of a time is one taken too ("残り0:45:10"), as a race's is ("マラソン2:08:30",
+    // "2:05:30でゴール").
+    static const DurationWords kDurations{{"所要時間", "計時", "タイム", "記録", "残り", "マラソン"},
                                           {std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)},
                                           "時間", "分", "秒", "", "", false, true,
-                                          {"再生時間", "収録時間", "演奏時間", "長さ"}, {"所要時間"}};
+                                          {"再生時間", "収録時間", "演奏時間", "長さ"}, {"所要時間"}, {"でゴール", "で完走", "で優勝"}};
     static const std::vector<std::string_view> kDayParts{"午前", "午後", "夜", "朝", "夕方"};
     static const std::vector<std::string_view> kRatingWords{"評価", "評点", "採点", "満足度"};
     static const std::vector<std::string_view> kJoins{std::begin(core::kJapaneseCueJoins), std::end(core::kJapaneseCueJoins)};

@@ -2,6 +2,8 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CodeWord.h"
+#include "textnorm/core/TextBytes.h"
+#include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
 #include <array>
@@ -11,13 +13,13 @@
 namespace textnorm::fst {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+using tn::en::isDigit;
+using tn::en::isLetter;
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // The language's words for the signs: a degree in the singular and the plural, the articles after
-// which a degree sign is an ordinal's, and the word for "per" with the words of the units a price
-// is given for, in the order of `kUnitSigns`.
+// which a degree sign is an ordinal's, the word for "per" with the words of the units a price is
+// given for, in the order of `kUnitSigns`.
 constexpr std::size_t kUnits = 12;
 struct SignWords {
   std::string_view code;
@@ -50,25 +52,34 @@ const SignWords* wordsOf(std::string_view code) {
 // Where the whole or decimal number that ends at `end` starts, with a sign before it, or `end`.
 std::size_t numberStart(std::string_view text, std::size_t end) {
   std::size_t start = end;
-  while (start > 0) {
-    const char c = text[start - 1];
-    const bool mark = (c == ',' || c == '.') && start < end && isDigit(text[start]) && start > 1 && isDigit(text[start - 2]);
+  for (;; --start) {
+    const char c = byte_before(text, start);
+    const bool mark = (c == ',' || c == '.') && start < end && isDigit(byte_at(text, start)) && isDigit(byte_before(text, start - 1));
     if (!isDigit(c) && !mark) break;
-    --start;
   }
-  if (start < end && start > 0 && (text[start - 1] == '-' || text[start - 1] == '+')) --start;
+  const char sign = byte_before(text, start);
+  if (start < end && (sign == '-' || sign == '+')) --start;
   return start;
 }
 
 // The word before the number at `at`: the one past a blank, lowered, or an elided one glued to it
 // by its apostrophe ("l'1°").
 std::string wordBefore(std::string_view text, std::size_t at) {
-  const bool elided = at > 0 && text[at - 1] == '\'';
-  if (at == 0 || (!elided && !isBlank(text[at - 1]))) return {};
+  const bool elided = byte_before(text, at) == '\'';
+  if (!elided && !isBlank(byte_before(text, at))) return {};
   const std::size_t end = elided ? at : at - 1;
   std::size_t start = end;
   while (start > 0 && !isBlank(text[start - 1])) --start;
   return quillory::text::toLower(text.substr(start, end - start));
+}
+
+// The length of the currency sign that ends right before `at`, or 0.
+std::size_t signBefore(std::string_view text, std::size_t at) {
+  static constexpr std::string_view kSigns[] = {"€", "$", "£", "₹"};
+  for (const std::string_view sign : kSigns) {
+    if (at >= sign.size() && text.compare(at - sign.size(), sign.size(), sign) == 0) return sign.size();
+  }
+  return 0;
 }
 
 }  // namespace
@@ -81,14 +92,15 @@ std::string with_degree_signs_said(std::string_view text, std::string_view code)
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t after = at + kDegree.size();
-    if (text.compare(at, kDegree.size(), kDegree) != 0 || at == 0 || !isDigit(text[at - 1]) ||
-        (after < text.size() && (isAsciiLetter(text[after]) || isDigit(text[after])))) {
+    const char next = byte_at(text, after);
+    if (text.compare(at, kDegree.size(), kDegree) != 0 || !isDigit(byte_before(text, at)) || isLetter(next) || isDigit(next)) {
       out += text[at++];
       continue;
     }
     const std::size_t start = numberStart(text, at);
     const std::string_view number = text.substr(start, at - start);
-    const bool wordAfter = after + 1 < text.size() && isBlank(text[after]) && !isDigit(text[after + 1]) && !isBlank(text[after + 1]);
+    const char wordStart = byte_at(text, after + 1);
+    const bool wordAfter = isBlank(next) && wordStart != '\0' && !isDigit(wordStart) && !isBlank(wordStart);
     const std::string article = wordBefore(text, start);
     if (wordAfter && std::find(words->ordinalArticles.begin(), words->ordinalArticles.end(), article) != words->ordinalArticles.end()) {
       out.append(kDegree);
@@ -96,9 +108,9 @@ std::string with_degree_signs_said(std::string_view text, std::string_view code)
       continue;
     }
     std::string_view whole = number;
-    if (!whole.empty() && (whole[0] == '-' || whole[0] == '+')) whole.remove_prefix(1);
-    const bool one = whole == "1" || (words->singularBelowTwo && (whole.substr(0, whole.find_first_of(",.")) == "1" ||
-                                                                   whole.substr(0, whole.find_first_of(",.")) == "0"));
+    if (whole[0] == '-' || whole[0] == '+') whole.remove_prefix(1);
+    const std::string_view units = whole.substr(0, whole.find_first_of(",."));
+    const bool one = whole == "1" || (words->singularBelowTwo && (units == "1" || units == "0"));
     out.append(" ").append(one ? words->degree : words->degrees);
     at = after;
   }
@@ -110,7 +122,8 @@ std::string with_number_signs_said(std::string_view text, std::string_view code)
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const bool startsWord = at == 0 || isBlank(text[at - 1]) || text[at - 1] == '(';
+    const char before = byte_before(text, at);
+    const bool startsWord = before == '\0' || isBlank(before) || before == '(';
     if (!startsWord || (text[at] != 'n' && text[at] != 'N')) {
       out += text[at++];
       continue;
@@ -118,8 +131,8 @@ std::string with_number_signs_said(std::string_view text, std::string_view code)
     // The short form runs up to a blank or a digit; a number follows it.
     std::size_t end = at;
     while (end < text.size() && !isBlank(text[end]) && !isDigit(text[end])) ++end;
-    const std::size_t number = end < text.size() && isBlank(text[end]) ? end + 1 : end;
-    const auto word = number < text.size() && isDigit(text[number]) ? number_word_written_out(code, text.substr(at, end - at)) : std::nullopt;
+    const std::size_t number = isBlank(byte_at(text, end)) ? end + 1 : end;
+    const auto word = isDigit(byte_at(text, number)) ? number_word_written_out(code, text.substr(at, end - at)) : std::nullopt;
     if (!word) {
       out += text[at++];
       continue;
@@ -133,34 +146,24 @@ std::string with_number_signs_said(std::string_view text, std::string_view code)
 }
 
 std::string with_prices_per_unit_said(std::string_view text, std::string_view code) {
-  static constexpr std::string_view kSigns[] = {"€", "$", "£", "₹"};
   const SignWords* words = wordsOf(code);
   if (words == nullptr || text.find('/') == std::string_view::npos) return std::string(text);
-  const auto endsWithSign = [&](std::size_t at) {
-    return std::any_of(std::begin(kSigns), std::end(kSigns), [&](std::string_view s) { return at >= s.size() && text.compare(at - s.size(), s.size(), s) == 0; });
-  };
-  const auto signLength = [&](std::size_t at) -> std::size_t {
-    for (const std::string_view s : kSigns) {
-      if (at >= s.size() && text.compare(at - s.size(), s.size(), s) == 0) return s.size();
-    }
-    return 0;
-  };
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] != '/' || at + 1 >= text.size() || isDigit(text[at + 1]) || isBlank(text[at + 1]) || text[at + 1] == '/') {
+    const char next = byte_at(text, at + 1);
+    if (text[at] != '/' || next == '\0' || isDigit(next) || isBlank(next) || next == '/') {
       out += text[at];
       continue;
     }
     // The amount before the sign ("2,99 €/kg"), or the sign before the amount ("₹120/किलो").
     bool price = false;
-    if (const std::size_t sign = signLength(at); sign > 0) {
-      std::size_t before = at - sign;
-      if (before > 0 && text[before - 1] == ' ') --before;
-      price = before > 0 && isDigit(text[before - 1]);
-    } else if (isDigit(text[at - 1])) {
+    if (const std::size_t sign = signBefore(text, at); sign > 0) {
+      const std::size_t before = at - sign;
+      price = isDigit(byte_before(text, before)) || (byte_before(text, before) == ' ' && isDigit(byte_before(text, before - 1)));
+    } else if (isDigit(byte_before(text, at))) {
       const std::size_t start = numberStart(text, at);
-      price = start > 0 && text[start] != '-' && text[start] != '+' && endsWithSign(start);
+      price = text[start] != '-' && text[start] != '+' && signBefore(text, start) > 0;
     }
     // The unit: what follows up to a blank or a mark that ends a word, an abbreviation's dot kept.
     std::size_t end = at + 1;
@@ -171,7 +174,7 @@ std::string with_prices_per_unit_said(std::string_view text, std::string_view co
       end -= 1;
     }
     const auto sign = std::find(kUnitSigns.begin(), kUnitSigns.end(), unit);
-    if (!price || unit.empty() || isDigit(unit[0])) {
+    if (!price || unit.empty()) {
       out += text[at];
       continue;
     }

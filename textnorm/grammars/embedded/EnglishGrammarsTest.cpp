@@ -596,7 +596,7 @@ TEST(EnglishGrammars, AColonIsATimeWhereAClockWritesItElseARatio) {
       {"0:00", "zero o'clock", "zero PM"},
       {"12:10", "twelve ten", "twelve ten PM"},
       {"12:09", "twelve oh nine", "twelve oh nine PM"},
-      {"24:00", "twenty four o'clock", nullptr},
+      {"24:00", "twenty four hundred", nullptr},
       // No clock shows them: ratios, minutes of two digits a count whatever they start with.
       {"25:00", "twenty five to zero", nullptr},
       {"24:01", "twenty four to one", nullptr},
@@ -640,6 +640,47 @@ TEST(EnglishGrammars, DecimalSecondsMakeATimeTakenAndZeroSecondsAreUnsaid) {
   expectBothRoadsSay("The ratio was 1:25.5.", "The ratio was one to twenty five point five.");
   expectBothRoadsSay("Mix it 1:1.5 with water.", "Mix it one to one point five with water.");
   expectBothRoadsSay("The time was 1:60.5.", "The time was one to sixty point five.");
+}
+
+// On the hour an hour past noon is the 24-hour clock's, said "hundred"; noon and the hours before
+// it "o'clock". Each hour at the bound and past it, in each frame, alone and in a range, through
+// both roads, with a zone after it too; a half of the day after the hour says neither.
+TEST(EnglishGrammars, HoursPastNoonOnTheHourAreHundreds) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"18:00", "eighteen hundred"}, {"13:00", "thirteen hundred"}, {"23:00", "twenty three hundred"},
+      {"12:00", "twelve o'clock"},   {"00:00", "zero o'clock"},     {"7:00", "seven o'clock"},
+  };
+  const std::pair<const char*, const char*> frames[] = {
+      {"The flight lands at ", "."}, {"Dinner is at ", "."}, {"By ", " we slept."}, {"", ""},
+  };
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+    }
+  }
+  expectBothRoadsSay("Open 13:00-20:00.", "Open thirteen hundred to twenty hundred.");
+  expectBothRoadsSay("It starts at 18:00 EST.", "It starts at eighteen hundred EST.");
+  expectBothRoadsSay("It starts at 18:00 pm.", "It starts at eighteen PM.");
+}
+
+// Hours, minutes and seconds after a word of a time of day (and the end of a range of such clocks)
+// are a clock time with its seconds after it, none said of zero; elsewhere a time taken. Each form
+// in each frame, through both roads.
+TEST(EnglishGrammars, HoursMinutesAndSecondsAfterAClockWordAreAClockTime) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"23:59:59", "twenty three fifty nine and fifty nine seconds"}, {"9:05:01", "nine oh five and one second"},
+      {"10:00:00", "ten o'clock"}, {"18:00:00", "eighteen hundred"}, {"12:30:00", "twelve thirty"},
+  };
+  const std::pair<const char*, const char*> frames[] = {{"Born at ", "."}, {"Wait until ", " today."}, {"Open since ", " on."}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) {
+      expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+    }
+  }
+  expectBothRoadsSay("From 10:00:00 to 12:30:00.", "From ten o'clock to twelve thirty.");
+  expectBothRoadsSay("It took 10:00:00 to 12:30:00.", "It took ten hours to twelve hours thirty minutes.");
+  expectBothRoadsSay("Born at 24:00:00.", "Born at twenty four zero zero zero zero.");
+  expectBothRoadsSay("He ran 2:08:30 at the race.", "He ran two hours eight minutes and thirty seconds at the race.");
 }
 
 // A side of a ratio is a whole number, its thousands grouped by commas or not, or a decimal; a
@@ -809,7 +850,7 @@ TEST(EnglishGrammars, AnEnDashBetweenNumbersIsTheRangeDashAMinusSignTheMinus) {
       {"~3 people", "about three people"},
       {"It is 3\xE2\x80\x93" "4 km away.", "It is three to four kilometers away."},
       {"The years 1990\xE2\x80\x93" "2000.", "The years nineteen ninety to two thousand."},
-      {"Open 9:00\xE2\x80\x93" "17:00.", "Open nine o'clock to seventeen o'clock."},
+      {"Open 9:00\xE2\x80\x93" "17:00.", "Open nine o'clock to seventeen hundred."},
       {"Open 9am\xE2\x80\x93" "5pm.", "Open nine AM to five PM."},
       {"It cost $5\xE2\x80\x93" "10.", "It cost five to ten dollars."},
       {"It cost $5\xE2\x80\x93$10.", "It cost five dollars to ten dollars."},

@@ -984,7 +984,13 @@ Fst verbalize() {
   const Fst minor = chain({readField("fractional_part", value()), space, readField("currency_min", value())});
   const Fst moneyToken = wrapper("money", chain({unite({major, minor, chain({major, space, minor})}), readFlag()}));
   const Fst zone = optional(sequence({space, readField("zone", value())}));
-  const Fst timeToken = wrapper("time", sequence({unite({chain({readField("hours", value()), insert(" o'clock")}),
+  // An hour past noon on the hour is the 24-hour clock's, said "hundred" ("18:00" is "eighteen
+  // hundred"), as the hand-written time grammar says it; any other "o'clock".
+  std::vector<Fst> laterHours;
+  for (unsigned h = 13; h <= 24; ++h) laterHours.push_back(bytes(plainWords(h)));
+  const Fst onTheHour = unite({chain({readField("hours", unite(laterHours)), insert(" hundred")}),
+                               weighted(chain({readField("hours", value()), insert(" o'clock")}), 1.0f)});
+  const Fst timeToken = wrapper("time", sequence({unite({onTheHour,
                                                          chain({readField("hours", value()), space, readField("minutes", value())}),
                                                          chain({readField("hours", value()),
                                                                 optional(sequence({space, readField("minutes", value())})), space,

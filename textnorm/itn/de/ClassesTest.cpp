@@ -190,6 +190,8 @@ TEST(GermanTelephone, Parse) {
                                   {"null vier null eins zwei drei vier fünf sechs sieben", "(040) 1234567"},
                                   {"null zwei zwei eins eins zwei drei vier fünf sechs", "(0221) 123456"},
                                   {"null sieben eins eins eins zwei drei vier fünf sechs", "(0711) 123456"},
+                                  {"null neun eins eins eins zwei drei vier fünf sechs", "(0911) 123456"},
+                                  {"null zwei eins eins eins zwei drei vier fünf sechs", "(0211) 123456"},
                                   {"null eins fünf eins eins zwei drei vier fünf sechs sieben", "(0151) 1234567"},
                                   {"null eins sechs null eins zwei drei vier fünf sechs sieben", "(0160) 1234567"},
                                   {"null eins acht null eins zwei drei vier fünf sechs", "0180123456"},

@@ -128,6 +128,7 @@ TEST(GermanCardinal, Parse) {
       {"ein-und-zwanzig", "21"},
       {"zwei millionen dreihunderttausend", "2300000"},
       {"eine million", "1000000"},
+      {"eine million tausend millionen", kNoNumber},  // a scale after thousands of a larger one
       {"fünf und zwanzig", "25"},
       {"hundert", "100"},
       {"tausend", kNoNumber},

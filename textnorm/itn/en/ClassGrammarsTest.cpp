@@ -852,7 +852,8 @@ TEST(SpokenTables, EveryMember) {
   EXPECT_TRUE(is_whole_address("\u03C0@\u4E00.com"));
   EXPECT_FALSE(is_whole_address("www.a\x7F.com")) << "a control character";
   check(date::parse, {{"zero twenty b c", "-"}, {"one twenty b c", "120BC"}, {"ninety nine twenty b c", "-"},
-                      {"one hundred twenty b c", "120BC"}, {"nineteen ninety nine a d", "1999AD"}});
+                      {"one hundred twenty b c", "120BC"}, {"nineteen ninety nine a d", "1999AD"},
+                      {"ten quintillion b c", "-"}, {"nine quintillion b c", "9000000000000000000BC"}});
   check(telephone::parse, {{"twenty twenty five five five", "-"}, {"nineteen twenty five five five", "-"},
                            {"five five five, one two three four", "-"}, {"five five five point one two three four", "-"}});
   // "double" and "triple" take the one digit word after them and no more.

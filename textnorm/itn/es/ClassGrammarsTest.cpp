@@ -453,6 +453,7 @@ TEST(Telephone, Numbers) {
       {"doce treinta y cuatro", "-"}, {"doce treinta y cuatro cinco", "-"}, {"tres cincuenta", "-"},
       {"doce treinta y cuatro cincuenta y seis", "12 34 56"}, {"veintiuno veintidós veintitrés", "21 22 23"},
       {"diez once doce", "-"}, {"diez veinte treinta", "-"}, {"diez treinta y cuatro cincuenta y seis", "10 34 56"}, {"doce treinta y cuatro cincuenta y seis cien", "-"},
+      {"doce treinta y cuatro cien", "-"},  // a hundred is no pair
       {"más treinta y cuatro doce treinta y cuatro cincuenta y seis", "-"},
       {"doce treinta y cuatro cincuenta y seis extensión cinco", "-"}, {"seis doce treinta y cuatro cincuenta y seis", "612-3456"},
       {"seis doce treinta y cuatro cincuenta y seis siete", "6123-4567"}, {"triple cinco uno dos tres cuatro", "555-1234"}, {"triple hola", "-"},

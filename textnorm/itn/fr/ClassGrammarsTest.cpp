@@ -95,7 +95,7 @@ TEST(Cardinal, ReaderEdges) {
       // Twenty multiplies a unit that opened its part only, and follows nothing else below a
       // hundred: numbers said one after another are not added up.
       {"vingt deux vingt trois", "-"}, {"vingt et un vingt deux vingt trois", "-"}, {"quinze vingt", "-"},
-      {"quatre vingt vingt", "-"}, {"trente vingt", "-"}, {"cent quatre vingt", "180"}, {"deux cent vingt", "220"},
+      {"quatre vingt vingt", "-"}, {"trente vingt", "-"}, {"cinq vingt", "-"}, {"un vingt", "-"}, {"cent quatre vingt", "180"}, {"deux cent vingt", "220"},
       {"mille vingt", "1020"}, {"mille quatre vingts", "1080"}, {"vingt deux", "22"},
   };
   for (const auto& c : cases) {

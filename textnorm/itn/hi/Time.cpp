@@ -53,14 +53,11 @@ std::optional<Piece> quarterAt(const Words& w, std::size_t i) {
   const std::string_view word = w[i];
   const bool hasNext = i + 1 < n;
   const bool hasThird = i + 2 < n;
+  // Before "घंटा" a share is a length of time, no clock: the measure pass writes its hours ("डेढ़
+  // घंटा" 1.5 h, as "डेढ़ घंटे").
   if (word == "ढाई" || word == "डेढ़") {
-    if (hasNext && (is_clock_word(w[i + 1]) || w[i + 1] == "घंटा")) return Piece{word == "ढाई" ? "२:३०" : "१:३०", i + 2};
+    if (hasNext && is_clock_word(w[i + 1])) return Piece{word == "ढाई" ? "२:३०" : "१:३०", i + 2};
     return std::nullopt;
-  }
-  // Alone before "घंटा" a share word is a length of time in hours and minutes, as "डेढ़ घंटा" is: "सवा
-  // घंटा" 1:15, "पौना घंटा" 0:45.
-  if ((word == "सवा" || word == "पौना" || word == "पौन") && hasNext && w[i + 1] == "घंटा") {
-    return Piece{word == "सवा" ? "१:१५" : "०:४५", i + 2};
   }
   if (word == "सवा") {
     if (!hasNext || !hasThird) return std::nullopt;
@@ -74,14 +71,14 @@ std::optional<Piece> quarterAt(const Words& w, std::size_t i) {
   const auto hour = hourWord(w[i + 1], 1);
   if (!hour) return std::nullopt;
   const std::string_view third = hasThird ? w[i + 2] : std::string_view();
-  // A quarter to one is a time only before a clock word, 12:45, or "घंटा", 0:45: said alone it is
-  // three quarters.
+  // A quarter to one is a time only before a clock word, 12:45: said alone it is three quarters.
   const bool clock = is_clock_word(third);
-  if (!half && *hour == 1 && !clock && third != "घंटा") return std::nullopt;
-  const std::int64_t before = *hour == 1 && clock ? 12 : *hour - 1;
+  if (!half && *hour == 1 && !clock) return std::nullopt;
+  if (third == "घंटा") return std::nullopt;
+  const std::int64_t before = *hour == 1 ? 12 : *hour - 1;
   const std::string written = half ? cardinal::to_devanagari(*hour) + ":३०" : cardinal::to_devanagari(before) + ":४५";
   if (!hasThird) return Piece{written, i + 2};
-  if (clock || (!half && third == "घंटा")) return Piece{written, i + 3};
+  if (clock) return Piece{written, i + 3};
   // Before a word it counts ("साढ़े तीन साल", three and a half years) the share is no time; at the end
   // of a clause or before a postposition it is ("साढ़े तीन को", at half past three).
   if (!cardinal::is_function_word(without_trailing_mark(third))) return std::nullopt;

@@ -54,14 +54,17 @@ constexpr std::string_view kDictionaryWords[] = {
 };
 constexpr cjk::NumeralDictionary kDictionary{kDictionaryWords, std::size(kDictionaryWords), 8, is_numeral};
 
-// Sayings whose counts count nothing, said as a whole ("三度目の正直", the third time lucky), sorted by
-// their UTF-8 bytes; the same counts outside them read ("三度目に").
+// Sayings and set phrases whose counts count nothing, said as a whole ("三度目の正直", the third time
+// lucky; "一目置く", to look up to; "一文無し", penniless; "十五夜", the night of the full moon), and places
+// named so ("二子玉川"), sorted by their UTF-8 bytes; the same counts outside them read ("三度目に").
 constexpr std::string_view kSayingWords[] = {
-    "一か八か", "一を聞いて十を知る", "一姫二太郎", "一富士二鷹三茄子", "一寸の虫にも五分の魂", "一本取られ",
-    "一枚上手", "一足先", "一足早", "三つ子の魂百まで", "三人寄れば文殊の知恵", "三十六計逃げるに如かず",
-    "三度目の正直", "九死に一生", "二兎を追う者は一兎をも得ず", "二度あることは三度ある", "人の噂も七十五日",
-    "仏の顔も三度", "十把一絡げ", "千里の道も一歩から", "四十にして惑わず", "悪事千里を走る", "早起きは三文の徳",
-    "桃栗三年柿八年", "百も承知", "百聞は一見に如かず", "石の上にも三年",
+    "一から十まで", "一か八か", "一を聞いて十を知る", "一人旅", "一姫二太郎", "一富士二鷹三茄子",
+    "一寸の虫にも五分の魂", "一役買", "一手間", "一文無し", "一日一善", "一本取られ", "一枚上手", "一目置", "一筆書",
+    "一足先", "一足早", "三つ子の魂百まで", "三人寄れば文殊の知恵", "三十六計逃げるに如かず", "三度の飯",
+    "三度目の正直", "九死に一生", "二兎を追う者は一兎をも得ず", "二子玉川", "二度あることは三度ある",
+    "人の噂も七十五日", "仏の顔も三度", "十五夜", "十年一昔", "十把一絡げ", "千里の道も一歩から", "四十にして惑わず",
+    "悪事千里を走る", "早起きは三文の徳", "桃栗三年柿八年", "百も承知", "百聞は一見に如かず", "石の上にも三年",
+    "腹八分目",
 };
 constexpr cjk::NumeralDictionary kSayings{kSayingWords, std::size(kSayingWords), 13, is_numeral};
 
@@ -255,16 +258,20 @@ bool alone(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return startsWithAny(chars, to + 1, {U"きり", U"っきり", U"ぼっち"});
 }
 
-// 一度 and 一杯, which ipadic also lists as adverbs, say "once" and "full", "a lot", "a drink" and count
-// nothing where no noun they count follows (の and a noun: "一杯のコーヒー", "一度の失敗"), no object they
-// count stands before them (を: "水を一杯"), no ordinal's 目 follows, and 度 is no degree of heat (a word of
-// temperature before it, "気温が一度上がった"): "一度だけ行った", "お腹が一杯", "一杯やろう". Another numeral counts.
+// 一度, 一杯 and 一通り, which ipadic also lists as adverbs or adverbial nouns, say "once", "full", "a lot", "a
+// drink" and "through", and count nothing where no noun they count follows (の and a noun: "一杯のコーヒー",
+// "一度の失敗", "一通りの方法"), no object they count stands before them (を: "水を一杯"), no ordinal's 目
+// follows, and 度 is no degree of heat (a word of temperature before it, "気温が一度上がった"): "一度だけ行った",
+// "お腹が一杯", "一杯やろう", "一通り読んだ". Another numeral counts.
 bool adverbOfACount(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kCounters[] = {U"度", U"杯", U"通り"};
   static constexpr std::u32string_view kHeat[] = {U"気温", U"温度", U"体温", U"水温", U"室温", U"熱"};
-  if (to != from + 1 || chars[from] != U'一' || to >= chars.size() || (chars[to] != U'度' && chars[to] != U'杯')) return false;
-  if (from > 0 && chars[from - 1] == U'を') return false;
-  if (to + 1 < chars.size() && (chars[to + 1] == U'の' || chars[to + 1] == U'目')) return false;
-  if (chars[to] == U'杯') return true;
+  if (to != from + 1 || chars[from] != U'一' || (from > 0 && chars[from - 1] == U'を')) return false;
+  const auto counter = std::find_if(std::begin(kCounters), std::end(kCounters), [&](std::u32string_view c) { return chars.startsWith(to, c); });
+  if (counter == std::end(kCounters)) return false;
+  const std::size_t after = to + counter->size();
+  if (after < chars.size() && (chars[after] == U'の' || chars[after] == U'目')) return false;
+  if (*counter != U"度") return true;
   for (std::size_t k = from; k > 0 && from - k < 4; --k) {
     for (const std::u32string_view heat : kHeat) {
       if (k >= heat.size() && chars.scalars(k - heat.size(), k) == heat) return false;
@@ -285,6 +292,16 @@ bool fullFledged(const cjk::ScalarText& chars, std::size_t from, std::size_t to)
 bool oneAtATime(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return to == from + 1 && chars[from] == U'一' && to + 1 < chars.size() && isKanji(chars[to]) && !is_numeral(chars[to]) &&
          chars.startsWith(to + 1, U"ずつ");
+}
+
+// A lone 一 before から and what is done from it says "from scratch" and counts nothing: "一から始める",
+// "一から出直す", "一からやり直す". A range goes on with its other number ("一から三まで", "一から10"), and a
+// particle after から leaves the number ("一からよ", "一からです").
+bool fromScratch(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kParticles = U"よねなだでもはがをにとのへ";
+  if (to != from + 1 || chars[from] != U'一' || !chars.startsWith(to, U"から") || to + 2 >= chars.size()) return false;
+  const char32_t next = chars[to + 2];
+  return (isKanji(next) || (isKana(next) && kParticles.find(next) == std::u32string_view::npos)) && !is_numeral(next);
 }
 
 }  // namespace
@@ -311,7 +328,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
          isCountWord(chars, from, to) || nounOfOneAct(chars, from, to) || notASingleOne(chars, from, to) ||
          allThrough(chars, from, to) || pastAnyAge(chars, from, to) || adverbOfACount(chars, from, to) ||
-         fullFledged(chars, from, to) || oneAtATime(chars, from, to);
+         fullFledged(chars, from, to) || oneAtATime(chars, from, to) || fromScratch(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {

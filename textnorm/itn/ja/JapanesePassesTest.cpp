@@ -324,8 +324,8 @@ TEST(JapanesePipeline, CountersSaidTwiceAfterOneStay) {
 
 // A lone 一 and a counter of a set phrase stay in every frame: 一度 "once" and 一杯 "full", "a drink" with
 // no noun they count after them, no object before them and no heat for 度, 一人前 "full-fledged" before
-// に or な, a lone 一 and a counter before ずつ "one at a time", the sayings "一本取られた", "一枚上手", "一足先",
-// and the words whose numeral names a kind. Beside each, the count of the same counter.
+// に or な, a lone 一 and a counter before ずつ "one at a time", 一通り "through" before no noun, the sayings
+// and set phrases "一本取られた", "一枚上手", "一足先", "一目置く", "一文無し", and the words whose numeral names a kind. Beside each, the count of the same counter.
 TEST(JapanesePipeline, OneAndACounterOfASetPhraseStay) {
   const Pairs frames = {{"", ""}, {"彼は", "。"}, {"昨日、", "よ"}};
   const Pairs forms = {
@@ -338,6 +338,15 @@ TEST(JapanesePipeline, OneAndACounterOfASetPhraseStay) {
       {"一歩ずつ進む", "一歩ずつ進む"}, {"一人ずつ入る", "一人ずつ入る"}, {"一枚ずつ", "一枚ずつ"}, {"三個ずつ", "3個ずつ"},
       {"一本取られた", "一本取られた"}, {"一枚上手だ", "一枚上手だ"}, {"一足先に帰る", "一足先に帰る"}, {"一足早く", "一足早く"},
       {"一本の鉛筆", "1本の鉛筆"}, {"一枚の紙", "1枚の紙"}, {"一足の靴", "1足の靴"}, {"三本取られた", "3本取られた"},
+      {"一通り読んだ", "一通り読んだ"}, {"一通りの方法", "1通りの方法"}, {"二通り", "2通り"}, {"一通の手紙", "1通の手紙"},
+      {"一杯食わされた", "一杯食わされた"}, {"一役買った", "一役買った"}, {"一筆書く", "一筆書く"}, {"一手間かける", "一手間かける"},
+      {"一目置いている", "一目置いている"}, {"一文無し", "一文無し"}, {"三度の飯より好き", "三度の飯より好き"},
+      {"十五夜", "十五夜"}, {"二子玉川", "二子玉川"}, {"一人旅", "一人旅"}, {"腹八分目", "腹八分目"},
+      {"一日一善", "一日一善"}, {"十年一昔", "十年一昔"}, {"一日一回", "1日1回"}, {"十年前", "10年前"},
+      {"一から始める", "一から始める"}, {"一から出直す", "一から出直す"}, {"一からやり直す", "一からやり直す"},
+      {"一から十まで説明する", "一から十まで説明する"}, {"一から三まで", "1から3まで"}, {"三から始める", "3から始める"},
+      {"一から", "1から"}, {"一からです", "1からです"},
+      {"三役", "3役"}, {"一文字", "一文字"}, {"三度目に", "3度目に"}, {"十五日", "15日"}, {"二子", "2子"}, {"一人分", "1人分"},
       {"一面", "一面"}, {"一面の雪", "一面の雪"}, {"三毛猫", "三毛猫"}, {"三角関係", "三角関係"}, {"四字熟語", "四字熟語"},
       {"三種の神器", "三種の神器"}, {"五月人形", "五月人形"}, {"九十九里", "九十九里"},
       {"三面", "3面"}, {"三毛", "3毛"}, {"四字", "4字"}, {"三種の本", "3種の本"}, {"五月の人形", "5月の人形"}, {"九十九人", "99人"},
@@ -497,6 +506,8 @@ TEST(JapanesePipeline, DigitsAfterTheNameOfACodeAreTheCode) {
       {"パスワードはいちにさんよん", "パスワードは1234"}, {"〒一二三の四五六七", "〒123-4567"},
       {"パスワードは一二三", "パスワードは一二三"}, {"〒一二三の四五六", "〒一二三の四五六"}, {"一二三四", "一二三四"},
       {"パスワードを三回間違えた", "パスワードを3回間違えた"},
+      // The word right after a code is read again: a telephone word there names the next number.
+      {"PIN一二三四電話一一〇", "PIN1234電話110"},
   });
 }
 

@@ -492,11 +492,14 @@ bool onceUponATime(const cjk::ScalarText& chars, std::size_t from, std::size_t t
          std::binary_search(std::begin(kAdverbs), std::end(kAdverbs), chars.bytes(after, std::min(chars.size(), after + 2)));
 }
 
-// 一个人 between a person and a verb says "alone": "他一个人住", "我一个人去". A count has more than one,
-// "他们三个人住", or no verb after it, "他一个人的事".
+// 一个人 between a person and a verb, or a word said twice around 一, says "alone": "他一个人住", "我一个人去",
+// "让我一个人静一静". A count has more than one, "他们三个人住", or no verb after it, "他一个人的事".
 bool byOneself(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  return to == from + 1 && chars[from] == U'一' && from > 0 && isPersonalPronoun(chars[from - 1]) &&
-         chars.startsWith(to, U"个人") && isVerb(chars, to + 2);
+  if (to != from + 1 || chars[from] != U'一' || from == 0 || !isPersonalPronoun(chars[from - 1]) || !chars.startsWith(to, U"个人")) {
+    return false;
+  }
+  const std::size_t action = to + 2;
+  return isVerb(chars, action) || (action + 2 < chars.size() && chars[action + 1] == U'一' && chars[action + 2] == chars[action]);
 }
 
 // 一 and 手 before what is learnt, told or sold say "first-hand" and count nothing: "一手资料",
@@ -517,15 +520,22 @@ bool nothingCountedAt(const cjk::ScalarText& chars, std::size_t at) {
   return at >= chars.size() || !isIdeograph(chars[at]) || kClosing.find(chars[at]) != std::u32string_view::npos;
 }
 
-// A lone 一 and the measure of an action after its verb, with nothing counted after it, say the action
-// is done once and briefly, and count nothing: "帮我一把" (give me a hand), "说一声" (let me know),
-// "看了一眼" (a glance), "喝一杯吧" (have a drink), "打了他一拳". Between the verb and the 一 may stand
-// 了 or 过 and a person, its object. A count goes on with what it counts ("喝一杯水", "买了一把椅子") or
+// A lone 一 and the measure of an action after its verb say the action is done once and briefly, and
+// count nothing: "看了一眼" (a glance, also at something: "看了一眼手表"), "说一声" (let me know), and where
+// nothing counted follows, "帮我一把" (give me a hand), "喝一杯吧" (have a drink), "打了他一拳", "露了一手" (show
+// a skill), or a face, sweat or tears a hand wipes, "洗一把脸", "擦一把汗". Between the verb and the 一 may
+// stand 了 or 过 and a person, its object. A count goes on with what it counts ("喝一杯水", "买了一把椅子") or
 // has another numeral ("看了三眼", "喝了三杯").
 bool doneOnce(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  static constexpr std::u32string_view kActionMeasures = U"把声眼拳掌杯";
-  if (to != from + 1 || chars[from] != U'一' || to >= chars.size() || kActionMeasures.find(chars[to]) == std::u32string_view::npos ||
-      !nothingCountedAt(chars, to + 1)) {
+  static constexpr std::u32string_view kAlwaysActions = U"声眼";
+  static constexpr std::u32string_view kActionMeasures = U"把拳掌杯手";
+  static constexpr std::u32string_view kWiped = U"脸汗泪";
+  if (to != from + 1 || chars[from] != U'一' || to >= chars.size()) return false;
+  const char32_t measure = chars[to];
+  const bool wiped = measure == U'把' && to + 1 < chars.size() && kWiped.find(chars[to + 1]) != std::u32string_view::npos &&
+                     nothingCountedAt(chars, to + 2);
+  if (kAlwaysActions.find(measure) == std::u32string_view::npos &&
+      (kActionMeasures.find(measure) == std::u32string_view::npos || !(wiped || nothingCountedAt(chars, to + 1)))) {
     return false;
   }
   std::size_t verb = from;
@@ -533,6 +543,44 @@ bool doneOnce(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   if (verb > 0 && (chars[verb - 1] == U'了' || chars[verb - 1] == U'过')) --verb;
   // Any verb of jieba's, also one that counts ("帮"), and 喝, which jieba tags a verb's morpheme alone.
   return verb > 0 && (kVerbs.find(chars[verb - 1]) != std::u32string_view::npos || chars[verb - 1] == U'喝');
+}
+
+// A lone 一 between a verb said twice, 了 after the first or not, says the action is done a little, and
+// counts nothing: "聊一聊" (have a chat), "查一查", "走一走", "笑了一笑", "静一静", "数一数". The verb is one
+// character that is no numeral and no unit of a date or a time ("三月一月" lists months).
+bool doneALittle(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kDateUnits = U"年月日天周时分秒点号";
+  if (to != from + 1 || chars[from] != U'一' || from == 0 || to >= chars.size()) return false;
+  const char32_t verb = chars[to];
+  if (!isIdeograph(verb) || is_numeral(verb) || kDateUnits.find(verb) != std::u32string_view::npos) return false;
+  const std::size_t first = chars[from - 1] == U'了' && from >= 2 ? from - 2 : from - 1;
+  return chars[first] == verb;
+}
+
+// One numeral before a word of kin or a title of a family's child names the one born in that place, "三姐"
+// (the third elder sister), "五叔", "四弟", "三表哥", "三少爷", as 老 before it does, "老七" (the seventh child):
+// no count. Kin are counted as a pair or with a counter ("三姐妹", "三个姐姐").
+bool birthOrder(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kKin = U"哥姐叔姨舅婶妹弟姑伯嫂爷";
+  static constexpr std::u32string_view kBefore = U"表堂少小";
+  if (to != from + 1 || chars[from] == U'零' || chars[from] == U'两') return false;
+  if (from > 0 && chars[from - 1] == U'老') return to == chars.size() || kCountingCharacters.find(chars[to]) == std::u32string_view::npos;
+  const std::size_t kin = to < chars.size() && kBefore.find(chars[to]) != std::u32string_view::npos ? to + 1 : to;
+  return kin < chars.size() && kKin.find(chars[kin]) != std::u32string_view::npos &&
+         !(kin + 1 < chars.size() && kKin.find(chars[kin + 1]) != std::u32string_view::npos);
+}
+
+// The numeral of a name said for anyone, "张三", "李四", "王五", "赵六": one numeral after the surname, with no
+// number before the surname (where 张 counts: "一张三角形") and no counter after the numeral ("张三个").
+bool placeholderName(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kSurnames = U"张李王赵";
+  static constexpr std::u32string_view kNumerals = U"三四五六";
+  if (to != from + 1 || from == 0 || kNumerals.find(chars[from]) == std::u32string_view::npos ||
+      kSurnames.find(chars[from - 1]) == std::u32string_view::npos) {
+    return false;
+  }
+  if (from >= 2 && (is_numeral(chars[from - 2]) || (chars[from - 2] >= U'0' && chars[from - 2] <= U'9'))) return false;
+  return to == chars.size() || kCountingCharacters.find(chars[to]) == std::u32string_view::npos;
 }
 
 // A lone 一 and a room, a table or the body taken as a measure say "a whole ... of", "all over", and
@@ -578,13 +626,13 @@ bool describedAt(const cjk::ScalarText& chars, std::size_t at) {
   return isIdeograph(next) && !is_numeral(next) && std::u32string_view(U"的半多吧呢啊吗呀嘛了").find(next) == std::u32string_view::npos;
 }
 
-// A lone 一 and a counter after the copula 是 that follows its subject, a demonstrative or a person, and
-// before what they describe, say "a": "这是一种感觉", "他是一个好人". A count of time or a clock counts
+// A lone 一 and a counter after the copula 是 that follows its subject, a demonstrative, a person or a pair
+// ("他们俩"), and before what they describe, say "a": "这是一种感觉", "他是一个好人". A count of time or a clock counts
 // ("这是一年前的事"), and so does a 一 after 是 of another word ("真是一个人"), or one that ends the
 // clause or stands before a particle, 的, 半 or 多 ("那是一个吧", "是一个半").
 bool indefinite(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::u32string_view kTimeUnits = U"年月天日周时分秒点";
-  static constexpr std::u32string_view kSubjects = U"这那它们";
+  static constexpr std::u32string_view kSubjects = U"这那它们俩";
   if (to != from + 1 || chars[from] != U'一' || from < 2 || chars[from - 1] != U'是' || to + 1 >= chars.size()) return false;
   if (!isPersonalPronoun(chars[from - 2]) && kSubjects.find(chars[from - 2]) == std::u32string_view::npos) return false;
   if (kCountingCharacters.find(chars[to]) == std::u32string_view::npos || kTimeUnits.find(chars[to]) != std::u32string_view::npos) {
@@ -624,7 +672,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          namesASchool(chars, from, to) || aCoupleOf(chars, from, to) || onceUponATime(chars, from, to) ||
          byOneself(chars, from, to) || indefinite(chars, from, to) || doneOnce(chars, from, to) ||
          wholeOf(chars, from, to) || oneOfMine(chars, from, to) || firstHand(chars, from, to) ||
-         aKindOf(chars, from, to);
+         aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to);
 }
 
 namespace {
@@ -785,6 +833,18 @@ std::optional<std::string> discountDigits(const cjk::ScalarText& chars, std::siz
   return digitsAsSaid(chars, from, to);
 }
 
+// A 零 between an amount of 块 or 元 and one digit of a smaller unit is the filler of the missing place, no
+// digit said: before 毛 or 角 it is dropped ("十块零五毛" "10块5毛"), before 分 or alone it is kept, as the
+// price's fen ("三块零五分" "3块零5分", "两块零五" "2块零5").
+std::optional<std::string> smallerUnitAfterAZero(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to != from + 2 || chars[from] != U'零' || from < 2 || (chars[from - 1] != U'块' && chars[from - 1] != U'元')) return std::nullopt;
+  const char32_t amount = chars[from - 2];
+  const auto digit = chars[from + 1] == U'两' ? std::optional<int>(2) : digit_value(chars[from + 1]);
+  if (!digit || (!is_numeral(amount) && (amount < U'0' || amount > U'9'))) return std::nullopt;
+  const bool tenths = to < chars.size() && (chars[to] == U'毛' || chars[to] == U'角');
+  return (tenths ? "" : "零") + std::to_string(*digit);
+}
+
 // Digit words said one by one from a zero are written as said, each zero kept ("零零后" "00后",
 // "房间零一" "房间01"): a number said as its value has no zero before it.
 std::optional<std::string> zeroLedDigits(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -831,6 +891,7 @@ std::string replace_zh_numbers(std::string_view text) {
     if (auto discount = discountDigits(chars, from, to)) return discount;
     if (auto unit = unitAfterAShortPrice(chars, from, to)) return unit;
     if (in_word(chars, from, to)) return std::optional<std::string>();
+    if (auto smaller = smallerUnitAfterAZero(chars, from, to)) return smaller;
     if (auto digits = zeroLedDigits(chars, from, to)) return digits;
     if (auto kilo = countOfKiloUnits(chars, from, to)) return kilo;
     return format_zh_cardinal(chars.scalars(from, to));

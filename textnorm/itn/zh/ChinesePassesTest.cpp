@@ -265,7 +265,7 @@ TEST(ChinesePipeline, DigitsSaidOneByOneStandingAloneAreWrittenAsDigits) {
       // Kept: counting up or down, a word, beside a numeral or a point, two digits, past 20.
       {"一二三", "一二三"}, {"五四三二一", "五四三二一"}, {"九一八事变", "九一八事变"}, {"一五一十", "一五一十"},
       {"三点一四一五", "3.1415"}, {"一九二点一六八点零点一", "192.168.0.1"}, {"一二", "一二"}, {"三四个", "三四个"},
-      {ones + "一", ones + "一"}, {"二十一二三", "二十一二三"},
+      {ones + "一", ones + "一"}, {"二十一二三", "二十一二三"}, {"0三零二", "0三零二"}, {"9三零二", "9三零二"},
   };
   checkInFrames(frames, forms);
 }
@@ -334,6 +334,10 @@ TEST(ChinesePipeline, MoneySaidAsSpokenReads) {
       // A price per unit of one after a short price keeps its 一, and the price its jiao's digit.
       {"两块五一斤", "2块5一斤"}, {"三块五一个", "3块5一个"}, {"十块八一斤", "10块8一斤"}, {"两块一斤", "2块一斤"},
       {"三块五", "3块5"}, {"两块五", "2块5"}, {"三块两斤", "3块2斤"},
+      // A zero between the yuan and a smaller unit fills the missing place: dropped before the jiao, kept
+      // before the fen.
+      {"十块零五毛", "10块5毛"}, {"三块零五角", "3块5角"}, {"三块零五分", "3块零5分"}, {"两块零五", "2块零5"},
+      {"两块零两毛", "2块2毛"},
   };
   checkInFrames(frames, forms);
 }
@@ -392,7 +396,7 @@ TEST(ChinesePipeline, NumeralsOfAnActionOrANameStay) {
       // 一块 + verb after those who act together; money and pieces count.
       {"我们一块去", "我们一块去"}, {"咱俩一块走", "咱俩一块走"}, {"大家一块吃饭", "大家一块吃饭"},
       {"我和他一块玩", "我和他一块玩"}, {"跟朋友一块看电影", "跟朋友一块看电影"},
-      {"给我一块钱", "给我1块钱"}, {"我们一块蛋糕", "我们1块蛋糕"}, {"我们两块去", "我们2块去"},
+      {"给我一块钱", "给我1块钱"}, {"我们一块蛋糕", "我们1块蛋糕"}, {"我们两块去", "我们2块去"}, {"给他一块吃", "给他1块吃"},
       // Once: 一 before a counter of times; two or more count.
       {"再说一遍", "再说一遍"}, {"去一趟", "去一趟"}, {"打量一番", "打量一番"}, {"说了三遍", "说了3遍"}, {"去两趟", "去2趟"},
       // A holiday by its date, a congress by its number, a school by its number, a title.
@@ -540,6 +544,7 @@ TEST(ChinesePipeline, OnceUponATimeAndAloneStay) {
   const std::pair<const char*, const char*> people[] = {
       {"他一个人住", "他一个人住"}, {"我一个人去", "我一个人去"}, {"她一个人吃", "她一个人吃"}, {"你一个人走", "你一个人走"},
       {"他们三个人住", "他们3个人住"}, {"他一个人的事", "他1个人的事"}, {"他两个人住", "他2个人住"},
+      {"让我一个人静一静", "让我一个人静一静"}, {"他一个人静", "他1个人静"}, {"他一个人静二静", "他1个人静2静"},
   };
   checkInFrames(alone, people);
 }
@@ -558,6 +563,7 @@ TEST(ChinesePipeline, OneAfterTheCopulaIsAnArticle) {
   checkInFrames(frames, forms);
   check(normalize_zh, {
       {"他是一个好人", "他是一个好人"}, {"我们是一个团队", "我们是一个团队"}, {"它是一种病", "它是一种病"},
+      {"他们俩是一对好朋友", "他们俩是一对好朋友"}, {"他们俩是一对", "他们俩是1对"},
       {"真是一个好人", "真是1个好人"}, {"是一个好人", "是1个好人"}, {"要是一个人去", "要是1个人去"},
   });
 }
@@ -572,7 +578,12 @@ TEST(ChinesePipeline, OneAndAMeasureThatCountsNothingStay) {
   const std::pair<const char*, const char*> forms[] = {
       {"帮我一把", "帮我一把"}, {"拉他一把", "拉他一把"}, {"说一声", "说一声"}, {"说了一声就走", "说了一声就走"},
       {"看了一眼", "看了一眼"}, {"瞪了我一眼", "瞪了我一眼"}, {"喝一杯", "喝一杯"}, {"打了他一拳", "打了他一拳"},
-      {"看过一眼", "看过一眼"}, {"拍了一掌", "拍了一掌"},
+      {"看过一眼", "看过一眼"}, {"拍了一掌", "拍了一掌"}, {"看了一眼手表", "看了一眼手表"}, {"瞥了一眼", "瞥了一眼"},
+      {"拉了我一把", "拉了我一把"}, {"听到一声巨响", "听到一声巨响"}, {"留一手", "留一手"}, {"露了一手", "露了一手"},
+      {"洗一把脸", "洗一把脸"}, {"擦了一把汗", "擦了一把汗"}, {"买了一手股票", "买了1手股票"}, {"洗两把脸", "洗2把脸"},
+      {"拿一把脸盆", "拿1把脸盆"},
+      {"聊一聊", "聊一聊"}, {"查一查", "查一查"}, {"走一走", "走一走"}, {"笑了一笑", "笑了一笑"}, {"静一静", "静一静"},
+      {"聊三聊", "聊3聊"}, {"查一看", "查1看"}, {"三月一月", "3月1月"}, {"数一数", "数一数"}, {"个一本", "个1本"},
       {"看了三眼", "看了3眼"}, {"喝了三杯", "喝了3杯"}, {"说两声", "说2声"}, {"喝一杯水", "喝1杯水"},
       {"买了一把椅子", "买了1把椅子"}, {"一把刀", "1把刀"},
       {"一屋子人", "一屋子人"}, {"来了一屋子人", "来了一屋子人"}, {"一桌子菜", "一桌子菜"}, {"一把年纪", "一把年纪"},
@@ -587,6 +598,23 @@ TEST(ChinesePipeline, OneAndAMeasureThatCountsNothingStay) {
       {"一把手", "一把手"}, {"二把手", "二把手"}, {"一根筋", "一根筋"}, {"二货", "二货"}, {"八角", "八角"},
       {"九层塔", "九层塔"}, {"四大天王", "四大天王"},
       {"一根绳子", "1根绳子"}, {"八角钱", "8角钱"}, {"九层楼", "9层楼"}, {"四大优势", "4大优势"}, {"三货", "3货"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// A numeral of a name stays in every frame: one before a word of kin or after 老 names the one born in
+// that place, one after a surname the name said for anyone. Kin counted as a pair or with a counter, a
+// counter after 老's numeral, and a surname after a number, where it counts, read.
+TEST(ChinesePipeline, NumeralsOfANameStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"我", "来了"}, {"昨天", "说的。"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"三哥", "三哥"}, {"五哥", "五哥"}, {"三姐", "三姐"}, {"四姨", "四姨"}, {"三舅", "三舅"}, {"三婶", "三婶"},
+      {"四弟", "四弟"}, {"七姑", "七姑"}, {"三伯", "三伯"}, {"三嫂", "三嫂"}, {"五叔", "五叔"}, {"三妹", "三妹"},
+      {"老三", "老三"}, {"老七", "老七"}, {"老十", "老十"}, {"三表哥", "三表哥"}, {"三少爷", "三少爷"}, {"四堂妹", "四堂妹"},
+      {"三爷", "三爷"}, {"三小时", "3小时"}, {"三表妹妹", "3表妹妹"},
+      {"三姐妹", "3姐妹"}, {"五姐弟", "5姐弟"}, {"三个姐姐", "3个姐姐"},
+      {"张三", "张三"}, {"李四", "李四"}, {"王五", "王五"}, {"赵六", "赵六"}, {"张三和李四", "张三和李四"},
+      {"两张三", "2张3"}, {"王五个", "王5个"}, {"张七", "张7"},
   };
   checkInFrames(frames, forms);
 }

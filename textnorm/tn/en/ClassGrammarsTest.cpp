@@ -225,6 +225,39 @@ TEST(ClassGrammars, Electronic) {
          {"me@cudadeveloper.com", "me at CUDA developer dot com"}, {"1.5", "-"}});
 }
 
+// An IP address, a domain or "localhost" with a port, a path or both: each host with each tail; a
+// domain or "localhost" with a path alone is the domain's reading or none, and a port past five
+// digits, a port of letters or an empty one is none.
+TEST(ClassGrammars, AHostWithAPortOrAPath) {
+  const std::pair<std::string, std::string> hosts[] = {{"10.0.0.5", "one zero dot zero dot zero dot five"},
+                                                       {"192.168.1.1", "one nine two dot one six eight dot one dot one"},
+                                                       {"example.com", "example dot com"},
+                                                       {"localhost", "localhost"},
+                                                       {"LocalHost", "localhost"}};
+  const std::pair<std::string, std::string> ports[] = {
+      {":22", " colon twenty two"}, {":8080", " colon eight thousand eighty"}, {":65535", " colon sixty five thousand five hundred thirty five"}, {":0", " colon zero"}};
+  const std::pair<std::string, std::string> paths[] = {
+      {"/admin", " slash admin"}, {"/24", " slash twenty four"}, {"/", " slash"}, {"/a/b.html", " slash a slash b dot HTML"}, {"/2024", " slash two zero two four"}};
+  for (const auto& [host, hostSaid] : hosts) {
+    for (const auto& [port, portSaid] : ports) {
+      EXPECT_EQ(electronic::parse(host + port).value_or("-"), hostSaid + portSaid) << host + port;
+      for (const auto& [path, pathSaid] : paths) {
+        EXPECT_EQ(electronic::parse(host + port + path).value_or("-"), hostSaid + portSaid + pathSaid) << host + port + path;
+      }
+    }
+    for (const std::string bad : {":", ":123456", ":ab", ":22x", "::22"}) {
+      EXPECT_FALSE(electronic::speak_host_with_port(host + bad)) << host + bad;
+    }
+  }
+  for (const auto& [path, pathSaid] : paths) {
+    EXPECT_EQ(electronic::parse("10.0.0.5" + path).value_or("-"), "one zero dot zero dot zero dot five" + pathSaid) << path;
+  }
+  EXPECT_FALSE(electronic::speak_host_with_port("localhost/admin"));
+  EXPECT_FALSE(electronic::speak_host_with_port("example.com/about"));
+  EXPECT_FALSE(electronic::speak_host_with_port("10.0.0:22"));
+  EXPECT_FALSE(electronic::speak_host_with_port("10.0.0.5"));
+}
+
 TEST(ClassGrammars, DecimalFractionOrdinal) {
   check(decimal::parse, {{"3.14", "three point one four"}, {"0.05", "zero point zero five"},
                          {"-2.5", "minus two point five"}, {".5", "point five"}, {"-.5", "minus point five"},
@@ -445,7 +478,7 @@ TEST(ClassGrammars, Time) {
   check(time::parse, {{"12:30", "twelve thirty"}, {"12:30 PM", "twelve thirty PM"}, {"12:30pm", "twelve thirty PM"},
                       {"3:05 p.m.", "three oh five PM"}, {"10:00", "ten o'clock"}, {"10:00 AM", "ten AM"},
                       {"9:07", "nine oh seven"}, {"23:45", "twenty three forty five"}, {"00:05", "zero oh five"},
-                      {"24:00", "twenty four o'clock"}, {"24:01", "-"}, {"25:00", "-"}, {"24:00 pm", "-"}, {"24:00 EST", "-"},
+                      {"24:00", "twenty four hundred"}, {"24:01", "-"}, {"25:00", "-"}, {"24:00 pm", "-"}, {"24:00 EST", "-"},
                       {"12:60", "-"}, {"12:3a", "-"}, {"12:", "-"}, {"1:2:3:4", "-"},
                       {"9 am", "nine AM"}, {"9", "-"}, {"25 pm", "-"}, {"7pm", "seven PM"}, {"7 p.m.", "seven PM"},
                       {"10.30 pm", "ten thirty PM"}, {"5:30 pm EST", "five thirty PM EST"}, {"5:30 e.s.t", "five thirty EST"},
@@ -470,6 +503,11 @@ TEST(ClassGrammars, Time) {
                       {"0:00:01.5", "zero hours zero minutes and one point five seconds"},
                       {"24:00:00.5", "-"}, {"1:60:00.5", "-"}, {"1:00:60.5", "-"}, {"2:5:30.5", "-"}, {"2:15:3.5", "-"},
                       {"123:15:30.5", "-"}});
+  // On the hour the 24-hour clock's hours past noon are "hundred", the others "o'clock"; with a half
+  // of the day after them neither.
+  check(time::parse, {{"12:00", "twelve o'clock"}, {"13:00", "thirteen hundred"}, {"18:00", "eighteen hundred"},
+                      {"23:00", "twenty three hundred"}, {"00:00", "zero o'clock"}, {"09:00", "nine o'clock"},
+                      {"18:00 pm", "eighteen PM"}, {"18:00 EST", "eighteen hundred EST"}, {"18:01", "eighteen oh one"}});
   // Seconds of zero at the end are not said, nor minutes of zero before them; zeros before a
   // count that is said are.
   check(time::parse, {{"1:45:00", "one hour forty five minutes"}, {"1:01:00", "one hour one minute"},
@@ -619,7 +657,7 @@ TEST(ClassGrammars, RangeAndMath) {
                        {"$5-10", "five to ten dollars"}, {"$1-2", "one to two dollars"}, {"$5-10m", "five to ten million dollars"},
                        {"$5.5-10", "five dollars fifty cents to ten dollars"}, {"$1,000-2", "one thousand to two dollars"}, {"$1,,000-2", "-"},
                        {"$x-10", "-"}, {"$5-x", "-"}, {"$-10", "-"}, {"$5-10 km", "-"}, {"5-$10", "-"},
-                       {"$99999999999999999999-1", "-"}, {"9:00-17:00", "nine o'clock to seventeen o'clock"}, {"5-10 km", "five to ten kilometers"},
+                       {"$99999999999999999999-1", "-"}, {"9:00-17:00", "nine o'clock to seventeen hundred"}, {"5-10 km", "five to ten kilometers"},
                        {"5 km-10 km", "-"}, {"1990-2000", "nineteen ninety to two thousand"},
                        {"1990-2005", "nineteen ninety to two thousand five"}, {"2001-2", "two thousand one to two"},
                        {"1990-95", "nineteen ninety to ninety five"}, {"1980s-1990s", "nineteen eighties to nineteen nineties"},

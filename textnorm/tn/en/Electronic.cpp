@@ -174,6 +174,54 @@ bool looks_like_domain(std::string_view text) {
                      [](auto label) { return std::any_of(label.begin(), label.end(), isLetter); });
 }
 
+namespace {
+
+// The IP address of four groups of up to three digits said digit by digit ("one nine two dot one six
+// eight dot one dot one"), or nothing.
+std::optional<std::string> speak_ip(std::string_view text) {
+  const auto groups = splitAt(text, '.');
+  if (groups.size() != 4 || !std::all_of(groups.begin(), groups.end(), [](auto g) { return !g.empty() && g.size() <= 3 && allDigits(g); })) {
+    return std::nullopt;
+  }
+  std::vector<std::string> spelled;
+  for (const auto group : groups) spelled.push_back(spell_digits(group));
+  return joined(spelled, " dot ");
+}
+
+}  // namespace
+
+std::optional<std::string> speak_host_with_port(std::string_view text) {
+  // The most digits a port has (65535).
+  constexpr std::size_t kPortDigits = 5, kPrefixDigits = 3;
+  const auto end = text.find_first_of(":/");
+  if (end == std::string_view::npos) return std::nullopt;
+  const std::string_view host = text.substr(0, end);
+  std::string_view rest = text.substr(end);
+  const auto ip = speak_ip(host);
+  const bool port = rest.front() == ':';
+  std::string out;
+  if (ip) {
+    out = *ip;
+  } else if (port && lowerAscii(host) == "localhost") {
+    out = "localhost";
+  } else if (port && looks_like_domain(host)) {
+    out = speak_domain(host, false);
+  } else {
+    return std::nullopt;
+  }
+  if (port) {
+    const std::string_view digits = rest.substr(1, rest.find('/') == std::string_view::npos ? std::string_view::npos : rest.find('/') - 1);
+    if (digits.empty() || digits.size() > kPortDigits || !allDigits(digits)) return std::nullopt;
+    out += " colon " + number_to_words(std::stoull(std::string(digits)));
+    rest = rest.substr(1 + digits.size());
+  }
+  if (rest.empty()) return out;
+  const std::string_view path = rest.substr(1);
+  if (path.empty()) return out + " slash";
+  if (allDigits(path) && path.size() <= kPrefixDigits) return out + " slash " + number_to_words(std::stoull(std::string(path)));
+  return out + " slash " + speak_url(path, false);
+}
+
 std::vector<std::string_view> listed_words() {
   std::vector<std::string_view> words{"jpg"};
   for (const auto* set : {&schemeWords(), &vendorWords(), &countryCodes(), &genericDomains(), &fileExtensions()}) {
@@ -202,13 +250,9 @@ std::optional<std::string> parse(std::string_view span) {
     }
   }
   if (holdsWhiteSpace(text)) return std::nullopt;
-  const auto groups = splitAt(text, '.');
-  if (groups.size() == 4 && std::all_of(groups.begin(), groups.end(), [](auto g) { return g.size() <= 3 && allDigits(g); })) {
-    std::vector<std::string> spelled;
-    for (const auto group : groups) spelled.push_back(spell_digits(group));
-    return joined(spelled, " dot ");
-  }
+  if (auto ip = speak_ip(text)) return ip;
   if (text.find('@') != std::string::npos) return speak_email(text);
+  if (auto host = speak_host_with_port(text)) return host;
   const std::string lower = lowerAscii(text);
   for (const auto& [prefix, name] : {std::pair<std::string_view, std::string_view>{"https:", "HTTPS"},
                                      {"http:", "HTTP"}, {"ftp:", "FTP"}, {"file:", "file"}}) {

@@ -15,6 +15,11 @@ std::string speak_token(std::string_view token, bool inside, bool last);
 std::string speak_url(std::string_view text, bool inside);
 std::string speak_domain(std::string_view text, bool inside);
 std::optional<std::string> speak_email(std::string_view text);
+// An IP address with a port, a path or a prefix length after it, or a domain or "localhost" with a
+// port and a path or none ("10.0.0.5:22" is "one zero dot zero dot zero dot five colon twenty two",
+// "10.0.0.0/24" "... slash twenty four", "localhost:3000/admin" "localhost colon three thousand
+// slash admin"): the port and a prefix said as numbers, as they are dictated; anything else none.
+std::optional<std::string> speak_host_with_port(std::string_view text);
 bool looks_like_domain(std::string_view text);
 // Every word the sets above name (and "jpg"), lower case: the words speak_word may say other
 // than in plain lower case.

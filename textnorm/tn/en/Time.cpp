@@ -78,7 +78,7 @@ std::string clock_words(uint32_t hour, uint32_t minute, bool oclock) {
   std::string out = number_to_words(hour);
   if (minute >= 10) out += " " + number_to_words(minute);
   else if (minute >= 1) out += " oh " + number_to_words(minute);
-  else if (oclock) out += " o'clock";
+  else if (oclock) out += hour > 12 ? " hundred" : " o'clock";
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Clock times: "12:30" -> "twelve thirty", "3:05 pm" -> "three oh five PM", "10:00" -> "ten
-// o'clock", "10 a.m. EST" -> "ten AM EST", "1:02:03" -> "one hour two minutes and three seconds".
+// o'clock", an hour of the 24-hour clock past noon on the hour "hundred" ("18:00" -> "eighteen
+// hundred"), "10 a.m. EST" -> "ten AM EST", "1:02:03" -> "one hour two minutes and three seconds".
 // Minutes and seconds of one digit are a time only with a half of the day or a zone ("9:5 pm");
 // "3:2" alone is a ratio. Seconds with a decimal make a time taken ("1:23.456" -> "one minute
 // twenty three point four five six seconds"), and seconds of zero are not said ("1:45:00" -> "one
