@@ -136,9 +136,13 @@ bool postalCodeBeforeTown(std::string_view text, const std::vector<Word>& words,
     return true;
   }
   if (w == 0 || !placePreposition(language, quillory::text::toLower(at(w - 1))) || code.substr(2) == "000") return false;
+  const bool closed = !town.empty() && isClosingMark(town.back());
   while (!town.empty() && isClosingMark(town.back())) town.remove_suffix(1);
+  // A German noun after the word with a capital makes that word a measure the number counts ("in
+  // 12345 Fuß Höhe").
+  const bool nounAfter = language == "de" && !closed && w + 2 < words.size() && opensWithCapital(at(w + 2));
   return opensWithCapital(town) && std::none_of(town.begin(), town.end(), tn::en::isDigit) && !is_counted_noun(language, town) &&
-         !(language == "de" && is_german_counted_by_small_number(town));
+         !(language == "de" && is_german_counted_by_small_number(town)) && !nounAfter;
 }
 
 // Ten or eleven digits in one run are a telephone number's, said digit by digit: no one writes a
