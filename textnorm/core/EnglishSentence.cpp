@@ -144,6 +144,23 @@ bool pronounOne(const std::vector<Pretoken>& tokens, std::size_t start, const Sp
     static constexpr std::string_view kJoiners[] = {"or", "and", "to", "of", "on", "by", "in", "-", ","};
     return k < tokens.size() && std::find(std::begin(kJoiners), std::end(kJoiners), lower(k)) != std::end(kJoiners);
   };
+  // After a determiner and an adjective or an ordinal it picks one thing out, also before a count
+  // joined to it that counts a noun of its own ("the big one and three small ones", "a red one or
+  // two blue ones"); before a count alone it is a count too ("the best one or two").
+  const auto describedBefore = [&] {
+    if (!spacedBefore || start < 2 || numberAt(start - 1) || !is_determiner("en", lower(start - 2), false)) return false;
+    const std::string before = lower(start - 1);
+    return itn::en::ordinal::parse(before).has_value() || is_adjective_before_noun("en", before);
+  };
+  const auto countsOwnNoun = [&](std::size_t k) {
+    return spacedAt(k + 1) && std::isalpha(static_cast<unsigned char>(tokens[k + 1].text[0])) &&
+           !is_function_word("en", lower(k + 1)) && !is_discourse_word("en", lower(k + 1)) &&
+           !is_adverb_after_a_verb(lower(k + 1)) && !joinsAt(k + 1);
+  };
+  if (joinsAt(match.end) && countAt(match.end + 1) && countsOwnNoun(match.end + 1) && !numberAt(match.end + 2) &&
+      describedBefore()) {
+    return true;
+  }
   // So does a count and its noun before the joiner ("two goals to one").
   if (countAt(match.end) || (joinsAt(match.end) && countAt(match.end + 1)) ||
       (start >= 1 && countAt(start - 1)) ||
@@ -240,7 +257,9 @@ bool wordOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, c
       {"one", {"at"}, {"point"}},      {"one", {"at"}, {"time"}},          {"one", {"square"}, {}},
       {"one", {"one", "on"}, {}},      {"one", {}, {"on", "one"}},         {"second", {}, {"opinion"}},
       {"third", {}, {"world"}},        {"first", {"the"}, {"of", "many"}}, {"one", {}, {"more", "thing"}},
-      {"one", {}, {"more", "time"}}};
+      {"one", {}, {"more", "time"}},   {"first", {"in", "the"}, {"place"}}, {"second", {"in", "the"}, {"place"}},
+      {"one", {}, {"at", "a", "time"}}, {"one", {}, {"after", "another"}}, {"one", {"for"}, {"thing"}},
+      {"one", {}, {"and", "all"}},     {"one", {}, {"or", "another"}}};
   const std::string word = lower(start);
   for (const auto& phrase : kPhrases) {
     if (phrase.word != word || start < phrase.before.size()) continue;
@@ -1499,6 +1518,13 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const bool adjective = unit == "hour" && count != "1" && start > 0 && is_determiner("en", lowerAt(start - 1)) &&
                              wordAt(match->end) && !is_function_word("en", lowerAt(match->end));
       if ((unit == "hour" || unit == "hours") && (minutesAfter || adjective)) match->written = count + " " + tokens[match->end - 1].text;
+    }
+    // "point" after a determiner or an adjective is the noun, no decimal point with no whole part
+    // ("a good point five people said it", "fair point two of us agree"); after any other word it
+    // is said for the point ("add point five liters").
+    if (match && match->written.size() > 1 && match->written[0] == '.' && start > 0 && lowerAt(start) == "point" &&
+        (is_determiner("en", lowerAt(start - 1), false) || is_adjective_before_noun("en", lowerAt(start - 1)))) {
+      return std::optional<SpanMatch>();
     }
     if (match && dayAfterMonthAndDay(tokens, start, *match)) match->written = ordinalDayAt(tokens, start)->second;
     if (auto named = match ? dayOfMonthBeforeNoun(tokens, start, *match) : std::nullopt) match->written = std::move(*named);

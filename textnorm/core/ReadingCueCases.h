@@ -78,8 +78,10 @@ inline SpokenCases ratio_cue_cases() {
       std::string dashed = written;
       dashed[dashed.find(':')] = '-';
       for (const std::string cue : cues) cases.emplace_back("The " + cue + " was " + dashed + ".", "The " + cue + " was " + ratio + ".");
+      // Before a split's noun a dashed pair is its shares, said with the dash.
+      const std::string shares = written == "21:19" ? "twenty one-nineteen" : "one-ten";
       for (const std::string result : results) {
-        cases.emplace_back("They took a " + dashed + " " + result + ".", "They took a " + ratio + " " + result + ".");
+        cases.emplace_back("They took a " + dashed + " " + result + ".", "They took a " + (result == "split" ? shares : ratio) + " " + result + ".");
       }
     }
     cases.emplace_back("Dinner is " + written + ".", "Dinner is " + time + ".");
@@ -173,7 +175,7 @@ inline SpokenCases rating_cases() {
 // parted by a point after a time word but "at" or before a noun of what leaves at one, within the
 // clock's bounds; a version's groups after a version word (three or more) or a glued "v" (two or
 // more); a screen's resolution beside a noun of a shape or a word of resolutions, each side of
-// three digits or more; each video height before "p"; a decimal glued to a word by a hyphen.
+// three digits or more, and other sides joined by a glued "x" a dimension's; each video height before "p"; a decimal glued to a word by a hyphen.
 inline SpokenCases dotted_shape_cases() {
   const char* const timeWords[] = {"time", "times", "until", "till"};
   const char* const timedNouns[] = {"train", "trains", "bus", "buses", "flight", "flights", "ferry", "tram",
@@ -230,9 +232,23 @@ inline SpokenCases dotted_shape_cases() {
     }
     cases.emplace_back("The resolution is " + written + ".", "The resolution is " + said + ".");
   }
-  cases.insert(cases.end(), {{"A 100x200 box.", "A one hundred x two hundred box."},
-                             {"A 16x9 screen.", "A sixteen x nine screen."},
-                             {"The resolution was fine. A 100x200 box.", "The resolution was fine. A one hundred x two hundred box."}});
+  // Without a screen's word, or with a side of one or two digits, two whole numbers joined by a
+  // glued "x" are a dimension's sides, "by" between them; before a unit the measure reads them, and
+  // a side with a zero first or a plural after the second keeps the letter.
+  cases.insert(cases.end(), {{"A 100x200 box.", "A one hundred by two hundred box."},
+                             {"A 16x9 screen.", "A sixteen by nine screen."},
+                             {"The resolution was fine. A 100x200 box.", "The resolution was fine. A one hundred by two hundred box."}});
+  const std::pair<std::string, std::string> dimensions[] = {
+      {"10x10", "ten by ten"}, {"3x3", "three by three"}, {"2x4", "two by four"}, {"1x1", "one by one"}, {"12x100", "twelve by one hundred"}};
+  for (const auto& [written, said] : dimensions) {
+    for (const auto& [before, after] : {std::pair<std::string, std::string>{"A ", " room."}, {"It is ", "."}, {"(", ")"}, {"The ", " grid is big"}}) {
+      cases.emplace_back(before + written + after, before + said + after);
+    }
+  }
+  cases.insert(cases.end(), {{"A 3x4 m rug.", "A three x four m rug."},
+                             {"It is 05x10.", "It is zero five x ten."},
+                             {"We need 4 2x4s.", "We need four two x four s."},
+                             {"It is 4x faster.", "It is four x faster."}});
   const std::pair<std::string, std::string> heights[] = {
       {"240p", "two forty p"},   {"360p", "three sixty p"},   {"480p", "four eighty p"},       {"576p", "five seventy six p"},
       {"720p", "seven twenty p"}, {"1080p", "ten eighty p"},  {"1440p", "fourteen forty p"},   {"2160p", "twenty one sixty p"},
@@ -458,7 +474,25 @@ inline SpokenCases dashed_pair_cases() {
     cases.emplace_back("It ended " + written + " today.", "It ended " + score + " today.");
     cases.emplace_back("They tied " + written + " at home", "They tied " + score + " at home");
   }
-  cases.insert(cases.end(), {{"A 3-4 split.", "A three to four split."}, {"A 50-40 split.", "A fifty to forty split."}});
+  // Any pair before a split's noun is its shares, and one of hours before a noun of work the
+  // working day; after either noun, or past the hours of a clock, the pair keeps its reading.
+  const std::pair<std::string, std::string> shares[] = {
+      {"60-40", "sixty-forty"}, {"3-4", "three-four"}, {"70-30", "seventy-thirty"}, {"2-1", "two-one"}, {"100-0", "one hundred-zero"}};
+  for (const auto& [written, said] : shares) {
+    cases.emplace_back("A " + written + " split.", "A " + said + " split.");
+    cases.emplace_back("The profits were a " + written + " split", "The profits were a " + said + " split");
+    cases.emplace_back("They won with " + written + " splits", "They won with " + said + " splits");
+  }
+  const std::pair<std::string, std::string> hours[] = {{"9-5", "nine to five"}, {"8-4", "eight to four"}, {"7-12", "seven to twelve"}, {"12-1", "twelve to one"}};
+  for (const auto& [written, said] : hours) {
+    cases.emplace_back("A " + written + " job.", "A " + said + " job.");
+    cases.emplace_back("He works " + written + " shifts", "He works " + said + " shifts");
+    cases.emplace_back("Her " + written + " workday", "Her " + said + " workday");
+  }
+  cases.insert(cases.end(), {{"A 3-2 win.", "A three to two win."},
+                             {"A 9-13 job.", "A nine-thirteen job."},
+                             {"A 13-5 job.", "A thirteen-five job."},
+                             {"The split was 60-40.", "The split was sixty-forty."}});
   return cases;
 }
 
@@ -591,6 +625,9 @@ inline SpokenCases clock_year_and_count_cases() {
                              {"Q3 2024 results.", "Q three twenty twenty four results."},
                              {"The H1 2024 report.", "The H1 twenty twenty four report."},
                              {"FY 2023 results.", "FY twenty twenty three results."},
+                             {"In FY2024 we grew.", "In FY twenty twenty four we grew."},
+                             {"fy2023 results", "fy twenty twenty three results"},
+                             {"FY0123 results", "FY zero one two three results"},
                              // The year of an event or a plan after its name; a word of the clause, a
                              // code's or a place's before four digits is none.
                              {"Expo 2025 opens.", "Expo twenty twenty five opens."},
@@ -614,6 +651,26 @@ inline SpokenCases clock_year_and_count_cases() {
                              {"The 1904 runs.", "The nineteen oh four runs."},
                              {"In 1904 runs were rare.", "In nineteen oh four runs were rare."},
                              {"He scored 1904 glass.", "He scored nineteen oh four glass."}});
+  // Three digits after a name, or after a noun of a place or a vehicle, are said in pairs; after a
+  // verb at the start of a sentence, a word of the clause or a label, or before a unit or a plural
+  // they count, they are a count.
+  const std::pair<std::string, std::string> models[] = {
+      {"747", "seven forty seven"}, {"911", "nine eleven"}, {"101", "one oh one"}, {"380", "three eighty"}, {"100", "one hundred"}};
+  for (const auto& [written, said] : models) {
+    for (const std::string name : {"Boeing", "Porsche", "Airbus", "Route", "Room", "Gate", "Interstate"}) {
+      cases.emplace_back("A " + name + " " + written + ".", "A " + name + " " + said + ".");
+      cases.emplace_back("Take the " + name + " " + written + " north", "Take the " + name + " " + said + " north");
+    }
+  }
+  cases.insert(cases.end(), {{"Add 250 g flour.", "Add two hundred and fifty grams flour."},
+                             {"Boeing 300 jets", "Boeing three hundred jets"},
+                             {"Boeing 747 km", "Boeing seven hundred and forty seven kilometers"},
+                             {"Level 123 is hard", "Level one hundred and twenty three is hard"},
+                             {"Chapter 123 begins", "Chapter one hundred and twenty three begins"},
+                             {"Over 747 came", "Over seven hundred and forty seven came"},
+                             {"Only 747 left", "Only seven hundred and forty seven left"},
+                             {"boeing 747", "boeing seven hundred and forty seven"},
+                             {"A Boeing 0747.", "A Boeing zero seven four seven."}});
   return cases;
 }
 
@@ -918,7 +975,7 @@ inline SpokenCases long_count_cases() {
   const std::pair<std::string, std::string> counted[] = {
       {"I walked ", " steps today."}, {"The city has ", " people."}, {"In ", " years"}, {"the ", " runners"},
       {"Order ", " units now."}, {"", " cars"}, {"It costs ", " dollars."}, {"The stadium holds ", " fans."},
-      {"Up to ", " rpm."}, {"It has ", " mAh."}, {"A population of ", "."}, {"He earns ", " a year."},
+      {"Up to ", " rps."}, {"It has ", " VA."}, {"A population of ", "."}, {"He earns ", " a year."},
       {"Only ", " left!"}, {"There were ", "."}, {"the ", " season"}, {"We have ", "."}, {"", " left"},
       {"Your order is ", " units"}, {"We moved to ", " North Old Oak Green Hill Road."}};
   const std::pair<std::string, std::string> digits[] = {
@@ -1015,7 +1072,15 @@ inline SpokenCases written_sign_cases() {
                              {"5\u00D73 is 15.", "five times three is fifteen."},
                              {"Take 5 \u00D7 3 now", "Take five times three now"},
                              {"a\u00D73 b", "a\u00D73 b"},
-                             {"x 5\u00D7y", "x 5\u00D7y"}});
+                             {"x 5\u00D7y", "x 5\u00D7y"},
+                             // Glued between whole numbers before the noun they describe, the sides of a
+                             // dimension; before a word of the clause, or with a blank, a product.
+                             {"A 4\u00D74 truck.", "A four by four truck."},
+                             {"A 2\u00D73 grid here", "A two by three grid here"},
+                             {"(a 10\u00D710 room)", "(a ten by ten room)"},
+                             {"5\u00D73 is 15.", "five times three is fifteen."},
+                             {"5\u00D73 today", "five times three today"},
+                             {"A 4 \u00D7 4 truck.", "A four times four truck."}});
   return cases;
 }
 
@@ -1143,7 +1208,8 @@ inline SpokenCases dashed_code_cases() {
   const std::pair<std::string, std::string> codes[] = {
       {"2024-0001", "two zero two four, zero zero zero one"}, {"4711-0815", "four seven one one, zero eight one five"},
       {"19-0042", "one nine, zero zero four two"},            {"12-345-6789", "one two, three four five, six seven eight nine"},
-      {"1-2", "one, two"}};
+      {"1-2", "one, two"}, {"94105-1234", "nine four one zero five, one two three four"},
+      {"12345678-1", "one two three four five six seven eight, one"}};
   const std::pair<std::string, std::string> labels[] = {
       {"Invoice ", " is due."}, {"Part no. ", "."}, {"Ticket ", ""}, {"Your order ", " shipped"}, {"The invoice is ", "."},
       {"Ref. ", " today"}, {"Case: ", "."}, {"(Item ", ")"}};
@@ -1151,14 +1217,19 @@ inline SpokenCases dashed_code_cases() {
   for (const auto& [written, said] : codes) {
     for (const auto& [before, after] : labels) cases.emplace_back(before + written + after, before + said + after);
   }
-  // With no word of a code only a later group with a zero first of three digits or more.
+  // With no word of a code only a group with a zero first of three digits or more, the first too.
   const std::pair<std::string, std::string> zeroLed[] = {
       {"2024-0001", "two zero two four, zero zero zero one"}, {"19-042", "one nine, zero four two"},
-      {"4711-0815-17", "four seven one one, zero eight one five, one seven"}};
+      {"4711-0815-17", "four seven one one, zero eight one five, one seven"},
+      {"0800-123456", "zero eight zero zero, one two three four five six"}, {"012-34", "zero one two, three four"}};
   for (const auto& [written, said] : zeroLed) {
     for (const std::string before : {"It is ", "Use ", "We got "}) cases.emplace_back(before + written + ".", before + said + ".");
   }
-  cases.insert(cases.end(), {{"It is 19-42.", "It is nineteen-forty two."},
+  cases.insert(cases.end(), {{"Zip 94105-1234.", "Zip nine four one zero five, one two three four."},
+                             {"Call 0800-123456 now.", "Call zero eight zero zero, one two three four five six now."},
+                             // A group past eight digits is no code's.
+                             {"Invoice 123456789-1", "Invoice one two three four five six seven eight nine-one"},
+                             {"It is 19-42.", "It is nineteen-forty two."},
                              {"It is 19-04.", "It is nineteen-zero four."},
                              {"Pages 100-1000 are missing.", "Pages one hundred to one thousand are missing."},
                              {"It is 2024-01-05.", "It is january fifth twenty twenty four."},
@@ -1222,7 +1293,16 @@ inline SpokenCases singular_before_noun_cases() {
                              {"It cost $3 bnx.", "It cost three dollars bnx."},
                              {"I bought $20 tickets.", "I bought twenty dollars tickets."},
                              {"I bought the $20 tickets.", "I bought the twenty dollar tickets."},
-                             {"the $5 fee", "the five dollar fee"}});
+                             {"the $5 fee", "the five dollar fee"},
+                             // A range of measures before its noun says its unit once, in the singular.
+                             {"A 5-10 km run.", "A five to ten kilometer run."},
+                             {"The 10cm-15cm strips.", "The ten to fifteen centimeter strips."},
+                             {"a 3-4 kg bag", "a three to four kilogram bag"},
+                             {"Cut 10cm-15cm strips.", "Cut ten to fifteen centimeters strips."},
+                             {"It takes 3-4 days.", "It takes three to four days."},
+                             {"the 3-4 kg of it", "the three to four kilograms of it"},
+                             {"a $5-10 fee", "a five to ten dollar fee"},
+                             {"It costs $5-10 today", "It costs five to ten dollars today"}});
   return cases;
 }
 

@@ -283,22 +283,31 @@ bool leastNoMinus(const std::vector<Pretoken>& tokens, std::size_t start, std::s
          (language == "es" && word == "menos" && listed(kSpanish, before));
 }
 
-// Whether the German "komma" or "punkt", the French "virgule" or "point" or the Spanish "coma"
-// or "punto" at `start` is a dictated comma or full stop: a decimal begins with its whole part,
-// so after a word that is no number the word is the mark ("ja komma fünf minuten" -> "ja , 5
-// min", "estuvo bien punto tres personas" -> "estuvo bien . 3 personas"), never a decimal point
-// with nothing before it ("ja 0,5 min"); the number that follows it is read on its own.
-bool markAfterAWord(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
-                    const NumberWordTest& isNumberWord) {
-  if (start == 0 || tokens[start].separator.empty() || !isNumberWord) return false;
+// How the German "komma" or "punkt", the French "virgule" or "point" or the Spanish "coma" or
+// "punto" at `start` is read before a number: a decimal begins with its whole part, so after a
+// word that is no number the word is the dictated comma or full stop ("ja komma fünf minuten" ->
+// "ja , 5 min", "estuvo bien punto tres personas" -> "estuvo bien . tres personas"), never a
+// decimal point with nothing before it ("ja 0,5 min"), and the number that follows it is read on
+// its own; after a preposition, a determiner or another function word it is the noun of an item
+// ("unter punkt zwei", "del punto dos"). Only a number after the word makes it a decimal's point:
+// "punto final", "punto y coma" and "punkt punkt punkt" are the marks they say.
+enum class MarkWord { kDecimalPoint, kMark, kNoun };
+MarkWord markWordBeforeANumber(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
+                               const NumberWordTest& isNumberWord) {
+  if (start == 0 || tokens[start].separator.empty() || !isNumberWord) return MarkWord::kDecimalPoint;
   const std::string word = quillory::text::toLower(tokens[start].text);
   const bool mark = (language == "de" && (word == "komma" || word == "punkt")) ||
                     (language == "fr" && (word == "virgule" || word == "point")) ||
                     (language == "es" && (word == "coma" || word == "punto"));
-  // Only a number after the word makes it a decimal's point: "punto final", "punto y coma" and
-  // "punkt punkt punkt" are the marks they say.
-  return mark && !numberWordAt(tokens, start - 1, isNumberWord) && start + 1 < tokens.size() &&
-         !tokens[start + 1].separator.empty() && numberWordAt(tokens, start + 1, isNumberWord);
+  if (!mark || numberWordAt(tokens, start - 1, isNumberWord) || start + 1 >= tokens.size() ||
+      tokens[start + 1].separator.empty() || !numberWordAt(tokens, start + 1, isNumberWord)) {
+    return MarkWord::kDecimalPoint;
+  }
+  const std::string before = quillory::text::toLower(tokens[start - 1].text);
+  if (is_preposition_before_noun(language, before) || is_determiner(language, before) || is_function_word(language, before)) {
+    return MarkWord::kNoun;
+  }
+  return MarkWord::kMark;
 }
 
 // The French "moins" at `start` and the number after it, after "il est" or "il était", say the
@@ -570,6 +579,20 @@ std::optional<SpanMatch> frenchAmountAfterMoneyWord(const std::vector<Pretoken>&
 bool particleNoNumber(const std::vector<Pretoken>& tokens, std::size_t k, const NumberWordTest& isNumberWord) {
   const bool numberAfter = k + 1 < tokens.size() && numberWordAt(tokens, k + 1, isNumberWord);
   return is_german_particle(tokens[k].text) && !numberAfter;
+}
+
+// Whether the German reading from `start` to `end` ends in the half of the noun after it ("drei
+// stunden und eine halbe minute": the half minute is no half of the hours), which reads with it.
+bool halfOfTheNounAfter(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end, std::string_view language,
+                        const SpanClassifier& classify) {
+  if (language != "de" || end < start + 2 || end >= tokens.size() || tokens[end].separator.empty()) return false;
+  const std::string half = quillory::text::toLower(tokens[end - 1].text);
+  if (half != "halbe" && half != "halber" && half != "halbes") return false;
+  const std::string next = quillory::text::toLower(tokens[end].text);
+  if (is_counted_noun(language, next) || is_word_of_time(language, next)) return true;
+  const std::string span = join_span(tokens, end - 2, end + 1);
+  const auto written = classify(span);
+  return written && acceptable(*written, span);
 }
 
 // Whether a German reading of more than one word, from `start` to `end`, ends in such a particle
@@ -1521,6 +1544,61 @@ std::string first_count_of_pair(const std::vector<Pretoken>& tokens, std::size_t
   return written + ",";
 }
 
+namespace {
+
+// The words that join the two bounds of a range of days in German, Spanish and French, one or
+// two of them ("bis zum", "al", "hasta el", "au", "et le").
+constexpr std::string_view kDayRangeJoiners[] = {"bis", "bis zum", "bis zu", "und", "und dem", "al", "a", "hasta el",
+                                                 "y", "y el", "au", "à", "et", "et le"};
+
+}  // namespace
+
+std::optional<SpanMatch> day_after_day_and_month(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
+                                                 const SpanClassifier& classify) {
+  if ((language != "de" && language != "es" && language != "fr") || start < 3 || tokens[start].separator.empty()) {
+    return std::nullopt;
+  }
+  // A number before a noun counts it ("y dos amigos").
+  if (start + 1 < tokens.size() && !tokens[start + 1].separator.empty() &&
+      (is_counted_noun(language, tokens[start + 1].text) || is_german_counted_by_small_number(tokens[start + 1].text))) {
+    return std::nullopt;
+  }
+  const auto spacedFrom = [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) {
+      if (tokens[k].separator.empty()) return false;
+    }
+    return true;
+  };
+  // The written day of a reading of a day and a month, and the month after it ("3. Mai": "3.",
+  // " Mai"); nothing where it reads no day first.
+  const auto dayAndMonth = [&](const std::string& span) -> std::optional<std::pair<std::string, std::string>> {
+    const auto written = classify(span);
+    if (!written || !acceptable(*written, span)) return std::nullopt;
+    const auto blank = written->find(' ');
+    if (blank == std::string::npos || blank == 0 || (*written)[0] < '1' || (*written)[0] > '9') return std::nullopt;
+    return std::make_pair(written->substr(0, blank), written->substr(blank));
+  };
+  for (std::size_t joinerWords = 1; joinerWords <= 2 && joinerWords < start; ++joinerWords) {
+    const std::size_t joiner = start - joinerWords;
+    if (!spacedFrom(joiner, start) || !listed(kDayRangeJoiners, quillory::text::toLower(join_span(tokens, joiner, start)))) continue;
+    // The month said before the joiner ("mai", "de mayo") after the first day of one to three words.
+    for (std::size_t monthWords = 1; monthWords <= 2 && monthWords < joiner; ++monthWords) {
+      const std::size_t month = joiner - monthWords;
+      const std::string monthSaid = join_span(tokens, month, joiner);
+      const auto bound = dayAndMonth(tokens[start].text + " " + monthSaid);
+      if (!bound || !spacedFrom(month, joiner)) continue;
+      for (std::size_t dayWords = 1; dayWords <= 3 && dayWords <= month; ++dayWords) {
+        const std::size_t day = month - dayWords;
+        const auto first = dayAndMonth(join_span(tokens, day, joiner));
+        if (first && first->second == bound->second && (day == 0 || !tokens[day].separator.empty())) {
+          return SpanMatch{bound->first, start + 1};
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 bool acceptable(std::string_view written, std::string_view span) {
   const std::string trimmed = quillory::text::trimmed(written);
   return !trimmed.empty() && trimmed != span;
@@ -1624,13 +1702,16 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
           return std::optional<SpanMatch>();
         }
         if (auto said = numberSaying(tokens, start, endLimit, language)) return said;
+        if (auto day = day_after_day_and_month(tokens, start, language, classify)) return day;
         if (auto minutes = minutesBeforeTheHour(tokens, start, language, isNumberWord)) return minutes;
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         if (auto price = short_price(tokens, start, endLimit, language, isNumberWord, classify)) return price;
         auto match = find_best_span(tokens, start, endLimit, classify);
-        if (match && match->end > start + 1 && markAfterAWord(tokens, start, language, isNumberWord)) {
-          match = find_best_span(tokens, start, start + 1, classify);
+        if (match) {
+          const MarkWord markWord = markWordBeforeANumber(tokens, start, language, isNumberWord);
+          if (markWord == MarkWord::kNoun) match = SpanMatch{tokens[start].text, start + 1};
+          if (markWord == MarkWord::kMark && match->end > start + 1) match = find_best_span(tokens, start, start + 1, classify);
         }
         if (const auto pair = match ? number_pair_reading(tokens, start, *match, language, isNumberWord, classify) : NumberPair::kOneNumber;
             pair != NumberPair::kOneNumber) {
@@ -1655,6 +1736,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                          takesTheTwoOfAColon(tokens, start, match->end, language) ||
                          letterAfterEnding(tokens, start, match->end, match->written) ||
                          endsInGermanParticle(tokens, start, match->end, language, isNumberWord) ||
+                         halfOfTheNounAfter(tokens, start, match->end, language, classify) ||
                          email_of_a_web_address(tokens, *match, classify))) {
           match = find_best_span(tokens, start, match->end - 1, classify);
         }

@@ -222,6 +222,13 @@ std::string first_count_of_pair(const std::vector<Pretoken>& tokens, std::size_t
                                 NumberPair pair, std::string written, std::string_view language,
                                 const NumberWordTest& isNumberWord, const SpanClassifier& classify);
 
+// The second bound of a range of days said as a day alone after a day and its month, in German,
+// Spanish and French ("vom ersten mai bis zum dritten", "del uno de mayo al tres", "du premier mai
+// au trois"): a day of that month, written as the date before writes its day ("vom 1. Mai bis zum
+// 3.", "del 1 de mayo al 3", "du 1ᵉʳ mai au 3"). Nothing where no such date stands before it.
+std::optional<SpanMatch> day_after_day_and_month(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
+                                                 const SpanClassifier& classify);
+
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
 // is a word of the sentence in `language` (none when empty): after a determiner and the
 // adjectives after it a noun ("the dot on the map", "el mismo punto de vista", "der Punkt ist

@@ -613,6 +613,17 @@ TEST(SpanishCountsInASentence, AWholeAndAHalfOfAUnitIsItsDecimal) {
   expectFramed("es", {{"son ", ""}, {"", " en punto"}}, {{"las tres y media", "las 3:30"}});
   expectFramed("fr", {{"", ""}, {"j'ai couru ", "."}},
                {{"trois kilomètres et demi", "3,5 km"}, {"deux kilos et demi", "2,5 kg"}});
+  // German says the half after the unit with "und" and its article in each gender, or before it;
+  // a half of the noun after it is that noun's.
+  expectFramed("de", {{"", ""}, {"ich wartete ", " lang"}, {"es sind ", "."}},
+               {{"drei stunden und eine halbe", "3,5 h"},
+                {"drei meter und ein halber", "3,5 m"},
+                {"drei und eine halbe stunde", "3,5 h"},
+                {"zwei und ein halber meter", "2,5 m"},
+                {"zehn minuten und einhalb", "10,5 min"},
+                {"zweieinhalb stunden", "2,5 h"},
+                {"drei stunden und eine halbe minute", "3 h und 1/2 min"},
+                {"drei stunden und ein halber tag", "3 h und ein halber tag"}});
 }
 
 // A Spanish share kept in its words keeps its unit's words, a share of an hour is said in words
@@ -1262,6 +1273,13 @@ TEST(SpokenMarksInASentence, AMarkAfterAWordIsTheMarkAfterANumberThePoint) {
       {"es", "bueno coma diez euros", "bueno , €10"},
       {"es", "dos coma cinco minutos", "2,5 min"},
       {"es", "cero coma cinco por ciento", "0,5 %"},
+      // After a preposition, a determiner or another function word the word is an item's noun.
+      {"de", "unter punkt zwei steht das", "unter punkt zwei steht das"},
+      {"de", "wir kommen zu punkt drei", "wir kommen zu punkt drei"},
+      {"es", "del punto dos", "del punto dos"},
+      {"es", "pasamos al punto tres", "pasamos al punto tres"},
+      {"fr", "passons au point trois", "passons au point trois"},
+      {"fr", "du point deux", "du point deux"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(normalize_sentence_with_max_span_lang(c.spoken, c.language, 16), c.written) << c.language << ": " << c.spoken;
@@ -1345,13 +1363,13 @@ TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) 
        {"son ", "eso son ", "esto es ", "el precio es ", "el precio es de ", "el total son ", "el importe fue ",
         "el precio era ", "el total eran ", "el importe fueron ", "serán ", "será ", "eso será ", "en total son ",
         "cuesta en total ", "costará ", "costarán ", "costaría ", "valdrá ", "valdría ", "pagaré ", "cobrarán ",
-        "eso sería ", "son solo "},
+        "eso sería ", "son solo ", "te sale a ", "salen a ", "me salió a "},
        {{"doce cincuenta", "12,50"}, {"nueve noventa y nueve", "9,99"}}},
       {"fr",
        {"c'est ", "ça est ", "le prix est ", "le prix est de ", "le total était ", "le montant est de ",
         "les prix sont ", "le montant était ", "ça vous fera ", "ça fera ", "ça ferait ", "ça sera ", "ça serait ",
         "ça coûte au total ", "ça coûtera ", "ça coûterait ", "ça vaudra ", "je paierai ", "c'est seulement ",
-        "ça fait en tout "},
+        "ça fait en tout ", "ça faisait ", "ça valait ", "ils coûtaient "},
        {{"douze cinquante", "12,50"}, {"neuf quatre-vingt-dix-neuf", "9,99"}}},
   };
   for (const auto& l : languages) {
@@ -1372,11 +1390,30 @@ TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) 
       {"fr", "ils sont douze cinquante", "ils sont 12 50"},
       {"fr", "c'était douze cinquante", "c'était 12 50"},
       {"de", "wir sind dann zwölf fünfzig", "wir sind dann 1250"},
+      // Two words at most between the cue and the price.
+      {"de", "das kostet jetzt nur zwölf fünfzig", "das kostet jetzt nur 12,50"},
+      {"de", "das kostet dann jetzt nur zwölf fünfzig", "das kostet dann jetzt nur 1250"},
       {"de", "das war dann neunzehn neunundneunzig", "das war dann 1999"},
       {"es", "es doce cincuenta", "es 12 50"},
       {"es", "son las doce cincuenta", "son las 12:50"},
       {"es", "fueron doce cincuenta", "fueron 12 50"},
+      {"es", "voy a doce cincuenta", "voy a 12 50"},
   });
+}
+
+// A German clause may put its verb of costing or paying last: an infinitive or a participle after
+// the two numbers, or a finite form after the clause's subject, makes them a price; after a time's
+// words a finite verb is the main clause's, and a year's noun before them makes them its year.
+TEST(SpokenPriceInASentence, AGermanVerbOfCostingAfterTheNumbersAsksForAPrice) {
+  expectFramed("de",
+               {{"das würde ", " kosten"}, {"das hat ", " gekostet"}, {"ich habe ", " bezahlt"}, {"ich habe ", " gezahlt"},
+                {"wir müssen ", " zahlen"}, {"wir müssen ", " bezahlen"}, {"die kosten würden ", " betragen"},
+                {"weil es ", " kostet"}, {"weil das ", " kostete"}, {"wenn er ", " zahlt"}},
+               {{"zwölf fünfzig", "12,50"}, {"neun neunundneunzig", "9,99"}, {"drei null fünf", "3,05"}});
+  expectSentences({{"de", "im jahr neunzehn neunundneunzig kostete das viel", "im jahr 1999 kostete das viel"},
+                   {"de", "im jahr neunzehn neunundneunzig gekostet", "im jahr 1999 gekostet"},
+                   {"de", "neunzehn neunundneunzig kostet das", "1999 kostet das"},
+                   {"de", "wir haben zwölf fünfzig gemacht", "wir haben 1250 gemacht"}});
 }
 
 // A short price needs its verb, a whole of one to ninety-nine and hundredths of two digits; a
@@ -1696,7 +1733,7 @@ TEST(SpokenMarksInASentence, AMarkWordInsideANounPhraseIsTheNoun) {
   expectFramed("en", {{"", ""}, {"she said ", " please"}, {"i think ", ", really"}},
          unchanged({"she wore a polka dot dress at the party", "my site is example dot banana", "we met at the cafe dot later",
                     "i love hash browns", "a hash table", "during that period we ate", "look at that dot on the map",
-                    "at that period in time"}));
+                    "at that period in time", "a shiny dot on the map", "the tiny dot moved"}));
   expectFramed("en", {{"", ""}, {"she said ", ""}},
          {{"i went home period", "i went home ."}, {"the car is shiny dot", "the car is shiny ."},
           {"look at that period", "look at that ."}, {"hello comma how are you", "hello , how are you"},
@@ -3851,7 +3888,8 @@ TEST(TelephoneInASentence, ACountryCodeTakesTheDigitsItsPlanGivesIt) {
 }
 
 // A number said in pairs, after digits said one by one or as three pairs (German: or more), is
-// written in the groups it was said in, the German area code the plan tells whole, in every frame.
+// written in the groups it was said in, the German area code the plan tells whole, its zero said
+// alone before the pair that ends it too, in every frame.
 TEST(TelephoneInASentence, ANumberSaidInPairsKeepsItsGroups) {
   expectFramed("de",
                {{"ruf mich an unter ", ""}, {"meine nummer ist ", "."}, {"", " bitte"}, {"(", ")"}, {"die nummer ", " gilt"}},
@@ -3865,7 +3903,14 @@ TEST(TelephoneInASentence, ANumberSaidInPairsKeepsItsGroups) {
                 {"eins zwei drei vierundvierzig fünfundfünfzig", "123 44 55"},
                 {"zwölf vierunddreißig sechsundfünfzig", "12 34 56"},
                 {"einundzwanzig zweiundzwanzig dreiundzwanzig", "21 22 23"},
-                {"zwölf vierunddreißig sechsundfünfzig achtundsiebzig", "12 34 56 78"}});
+                {"zwölf vierunddreißig sechsundfünfzig achtundsiebzig", "12 34 56 78"},
+                // The zero of an area code said alone before the pair that ends it.
+                {"null dreißig zwölf vierunddreißig sechsundfünfzig", "030 12 34 56"},
+                {"null vierzig zwölf vierunddreißig sechsundfünfzig", "040 12 34 56"},
+                {"null neunundsechzig zwölf vierunddreißig sechsundfünfzig", "069 12 34 56"},
+                {"null neunundachtzig zwölf vierunddreißig sechsundfünfzig", "089 12 34 56"}});
+  // 050 is no area code of three digits.
+  expectSentences({{"de", "null fünfzig zwölf vierunddreißig sechsundfünfzig", "null 50 12 34 56"}});
   expectFramed("es", {{"llama al ", " hoy"}, {"mi número es ", "."}, {"", " por favor"}, {"(", ")"}},
                {{"doce treinta y cuatro cincuenta y seis", "12 34 56"},
                 {"veintiuno veintidós veintitrés", "21 22 23"},
@@ -3968,7 +4013,7 @@ TEST(SpokenAddressInASentence, ANameSaidAsTwoWordsAfterWwwIsOneLabel) {
                {{"w w w dot cooking tales dot net", "www.cookingtales.net"},
                 {"w w w dot cooking tales dot co dot uk", "www.cookingtales.co.uk"},
                 {"h t t p s colon slash slash cooking tales dot net", "https://cookingtales.net"},
-                {"w w w dot tales dot net", "www.tales.net"},
+                {"w w w dot tales dot net", "www.tales.net"}, {"w w w dot go pro dot com", "www.gopro.com"},
                 {"w w w dot cooking tales dot net slash recipes", "www.cookingtales.net/recipes"}});
   expectFramed("en", {{"on sale today ", ""}}, {{"at best buy dot com", "at best buy.com"}});
 }
@@ -4353,6 +4398,29 @@ TEST(SpokenEstimate, ACountBeforeANumberAndAUnitInTheSingularCountsTheNoun) {
                 {"two three year old kids", "2 3 year old kids"}, {"four ten dollar notes", "4 $10 notes"}});
   expectFramed("en", {{"", ""}, {"give me ", " please"}},
                {{"two twenty dollars", "$220"}, {"four fifty dollars", "$450"}, {"twenty dollar bills", "$20 bills"}});
+}
+
+
+// The two bounds of a range of days are written in one form in German, Spanish and French: a day
+// said alone after a day and its month is a day of that month, for every joiner; a day before the
+// month keeps the form the date gives both. A number that counts the noun after it is no day.
+TEST(SpokenDayRange, BothBoundsOfARangeOfDaysAreWrittenAlike) {
+  expectFramed("de", {{"", ""}, {"wir sind ", " weg"}},
+               {{"vom ersten mai bis zum dritten", "vom 1. Mai bis zum 3."},
+                {"vom zehnten juni bis zwölften", "vom 10. Jun. bis 12."},
+                {"zwischen dem ersten mai und dem dritten", "zwischen dem 1. Mai und dem 3."},
+                {"vom ersten bis zum dritten mai", "vom 1. bis zum 3. Mai"}});
+  expectFramed("es", {{"", ""}, {"estamos fuera ", " por las vacaciones"}},
+               {{"del uno de mayo al tres", "del 1 de mayo al 3"}, {"del diez de junio hasta el doce", "del 10 de junio hasta el 12"},
+                {"entre el uno de mayo y el tres", "entre el 1 de mayo y el 3"},
+                {"del uno al tres de mayo", "del 1 al 3 de mayo"}});
+  expectFramed("fr", {{"", ""}, {"nous partons ", " en vacances"}},
+               {{"du premier mai au trois", "du 1ᵉʳ mai au 3"}, {"du dix juin au douze", "du 10 juin au 12"},
+                {"entre le premier mai et le trois", "entre le 1ᵉʳ mai et le 3"},
+                {"du premier au trois mai", "du 1ᵉʳ au 3 mai"}});
+  expectFramed("es", {{"", ""}}, {{"el uno de mayo y dos amigos", "el 1 de mayo y dos amigos"}});
+  expectFramed("fr", {{"", ""}}, {{"le premier mai et deux amis", "le 1ᵉʳ mai et deux amis"}});
+  expectFramed("de", {{"", ""}}, {{"am ersten mai und zwei Kinder", "am 1. Mai und zwei Kinder"}});
 }
 
 }  // namespace textnorm

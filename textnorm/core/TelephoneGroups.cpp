@@ -44,6 +44,11 @@ TelephoneGroups::TelephoneGroups(const std::vector<Pretoken>& tokens, const Numb
       at_(tokens.size() + 1) {
   const std::size_t n = tokens.size();
   for (std::size_t k = 0; k < n; ++k) groupWord_[k] = isGroupWord(quillory::text::toLower(tokens[k].text));
+  // The Spanish "y" inside a group's pair ("setenta y ocho") is a word of the group.
+  for (std::size_t k = 1; language == "es" && k + 1 < n; ++k) {
+    groupWord_[k] = groupWord_[k] || (quillory::text::toLower(tokens[k].text) == "y" && groupWord_[k - 1] && groupWord_[k + 1] &&
+                                      !tokens[k].separator.empty() && !tokens[k + 1].separator.empty());
+  }
   for (std::size_t k = 1; k + 1 < n; ++k) {
     groupComma_[k] = tokens[k].text == "," && groupWord_[k - 1] && groupWord_[k + 1] && !tokens[k + 1].separator.empty();
   }

@@ -70,6 +70,9 @@ TEST(TelephoneGroups, GroupsReadAsTheNumberInEveryFrame) {
       {"es", {"seis uno dos", "tres cuatro cinco", "seis siete ocho"}, "612-345-678"},
       {"es", {"más tres cuatro", "seis uno dos", "tres cuatro cinco", "seis siete ocho"}, "+34-612-345-678"},
       {"es", {"triple cinco", "uno dos tres cuatro"}, "555-1234"},
+      // A pair said with its "y" is one group.
+      {"es", {"nueve uno", "cuatro cinco seis", "setenta y ocho", "noventa"}, "914-567-890"},
+      {"es", {"seis uno dos", "treinta y cuatro", "cincuenta y seis", "setenta y ocho"}, "612-345-678"},
       {"fr", {"zéro six", "douze", "trente-quatre", "cinquante-six", "soixante-dix-huit"}, "06 12 34 56 78"},
       {"fr", {"zéro six", "un deux", "trois quatre", "cinq six", "sept huit"}, "06 12 34 56 78"},
       {"fr", {"zéro six", "double un", "trente-quatre", "cinquante-six", "soixante-dix-huit"}, "06 11 34 56 78"},
@@ -146,6 +149,8 @@ TEST(TelephoneGroups, ListsAndUnreadGroupsStayAsSaid) {
       {"de", "neunzehnhundertneunzig, neunzehnhunderteinundneunzig", "1990, 1991"},
       {"de", "fünf Euro, zehn Euro", "€5, €10"},
       {"es", "compré dos, tres, cuatro manzanas", "compré dos, tres, cuatro manzanas"},
+      {"es", "compré uno, dos y tres libros", "compré uno, dos y tres libros"},
+      {"es", "tengo treinta y cinco, cuarenta y dos años", "tengo 35, 42 años"},
       {"es", "veinte, treinta, cuarenta, cincuenta", "20, 30, 40, 50"},
       {"es", "en mil novecientos noventa, mil novecientos noventa y uno", "en 1990, 1991"},
       {"es", "cinco euros, diez euros", "€5, 10 euros"},

@@ -8,7 +8,7 @@ namespace {
 
 // The signs of measure a range carries on both sides, the longer of two that begin alike first.
 // Signs of one letter that as often end a decade, a code or a name ("1950s-1960s", "1A-2A"), and
-// the hour's "h", which writes a French clock ("9h-17h"), are none of them.
+// the hour's "h", which writes a French or German clock ("9h-17h"), are none of them.
 constexpr std::string_view kUnitSigns[] = {
     "km/h", "m/s", "km²", "cm²", "m²", "m³", "km", "cm", "mm", "µm", "m", "kg", "mg", "g", "ml", "cl", "dl", "l", "min",
     "ms", "kWh", "kW", "MW", "mV", "mA", "GHz", "MHz", "kHz", "Hz", "TB", "GB", "MB", "KB", "kB", "mph", "ft", "lbs",
@@ -29,13 +29,15 @@ std::size_t numberEnd(std::string_view text, std::size_t at) {
   return end;
 }
 
-// The unit sign at `at`, or none; a letter glued after it makes it part of a longer word.
-std::string_view unitAt(std::string_view text, std::size_t at) {
+// The unit sign at `at`, or none; a letter glued after it makes it part of a longer word. English
+// writes no clock with an "h", which is its hours there ("2h-3h").
+std::string_view unitAt(std::string_view text, std::size_t at, bool hours) {
+  constexpr std::string_view kHours = "h";
   for (const std::string_view unit : kUnitSigns) {
     if (text.compare(at, unit.size(), unit) != 0 || isLetter(byte_at(text, at + unit.size()))) continue;
     return unit;
   }
-  return {};
+  return hours && byte_at(text, at) == 'h' && !isLetter(byte_at(text, at + 1)) ? kHours : std::string_view();
 }
 
 // The dash at `at` between the sides, or none.
@@ -52,7 +54,8 @@ bool endsWord(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::string with_unit_once_in_ranges(std::string_view text) {
+std::string with_unit_once_in_ranges(std::string_view text, std::string_view language) {
+  const bool hours = language == "en";
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
@@ -64,20 +67,23 @@ std::string with_unit_once_in_ranges(std::string_view text) {
       continue;
     }
     const std::size_t firstUnit = firstEnd + (byte_at(text, firstEnd) == ' ' ? 1 : 0);
-    const std::string_view unit = unitAt(text, firstUnit);
+    const std::string_view unit = unitAt(text, firstUnit, hours);
     const std::size_t dash = unit.empty() ? 0 : dashAt(text, firstUnit + unit.size());
     const std::size_t second = firstUnit + unit.size() + dash;
     const std::size_t secondEnd = dash == 0 ? second : numberEnd(text, second);
     const std::size_t secondUnit = secondEnd + (byte_at(text, secondEnd) == ' ' ? 1 : 0);
-    const bool sameUnit = secondEnd > second && unitAt(text, secondUnit) == unit && endsWord(text, secondUnit + unit.size());
+    const bool sameUnit = secondEnd > second && unitAt(text, secondUnit, hours) == unit && endsWord(text, secondUnit + unit.size());
     if (!sameUnit) {
       out.append(text.substr(at, firstEnd - at));
       at = firstEnd;
       continue;
     }
+    // The readers take the hours' "h" of a range after a blank alone ("2-3 h").
+    const bool blank = unit == "h" && secondUnit == secondEnd;
     out.append(text.substr(at, firstEnd - at))
         .append(text.substr(firstUnit + unit.size(), dash))
         .append(text.substr(second, secondUnit - second))
+        .append(blank ? " " : "")
         .append(unit);
     at = secondUnit + unit.size();
   }

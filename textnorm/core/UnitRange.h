@@ -13,8 +13,9 @@ namespace textnorm {
 // it as the second side writes it. The sides are whole or decimal numbers that start a word and
 // the dash an ASCII hyphen or an en dash with no blank beside it; the unit is one of the signs of
 // measure ("kg", "%", "°C", "km/h"), never an ordinal's or a decade's ending ("4th-5th",
-// "1990er-2000er" stay), and the second ends its word. Two units that differ stay ("10am-2pm",
-// "5 kg-8 lb"), as does a range whose dash has blanks around it.
-std::string with_unit_once_in_ranges(std::string_view text);
+// "1990er-2000er" stay), nor, but in English (`language` "en"), the hour's "h" of a clock
+// ("9h-17h"; English "2h-3h" are hours), and the second ends its word. Two units that differ stay
+// ("10am-2pm", "5 kg-8 lb"), as does a range whose dash has blanks around it.
+std::string with_unit_once_in_ranges(std::string_view text, std::string_view language);
 
 }  // namespace textnorm

@@ -21,7 +21,7 @@ TEST(UnitRange, TheSameUnitOnBothSidesIsSaidOnceAfterTheSecond) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"It takes ", "."}, {"(", ")"}, {"Etwa ", ", dann"}};
   for (const auto& [written, said] : forms) {
     for (const auto& [before, after] : frames) {
-      EXPECT_EQ(with_unit_once_in_ranges(std::string(before) + written + after), std::string(before) + said + after) << written;
+      EXPECT_EQ(with_unit_once_in_ranges(std::string(before) + written + after, "de"), std::string(before) + said + after) << written;
     }
   }
 }
@@ -29,9 +29,19 @@ TEST(UnitRange, TheSameUnitOnBothSidesIsSaidOnceAfterTheSecond) {
 // Units that differ, endings that are no unit's (ordinals, decades, codes), a unit that goes on
 // into a word, sides inside a longer word, blanks around the dash and one side alone stay.
 TEST(UnitRange, RangesThatAreNoneOfOneUnitStay) {
-  const char* const kept[] = {"10am-2pm", "5 kg-8 lb", "5kg-8g", "the 4th-5th", "1950s-1960s", "1990er-2000er", "Gate 1A-2A", "9h-17h",
-                              "5 kg - 8 kg", "5 kg-8 kgs", "5 m-8 min", "x5kg-8kg", "Z5kg-8kg", "A5-8kg", "5 kgZ-8 kg", "5 kg-8 kgZ", "5kg-", "5kg-kg", "5 kg-8", "-8 kg"};
-  for (const char* text : kept) EXPECT_EQ(with_unit_once_in_ranges(text), text) << text;
+  const char* const kept[] = {"10am-2pm", "5 kg-8 lb", "5kg-8g", "the 4th-5th", "1950s-1960s", "1990er-2000er", "Gate 1A-2A",
+                              "5 kg - 8 kg", "5 kg-8 kgs", "5 m-8 min", "x5kg-8kg", "Z5kg-8kg", "A5-8kg", "5 kgZ-8 kg", "5 kg-8 kgZ", "5kg-", "5kg-kg", "5 kg-8", "-8 kg", "5kg+8kg", "5 kg/8 kg", "5 kg-8 9 kg", "2hx-3hx"};
+  for (const char* text : kept) {
+    for (const char* language : {"en", "de"}) EXPECT_EQ(with_unit_once_in_ranges(text, language), text) << language << ": " << text;
+  }
+}
+
+// The hour's "h" is a unit of an English range alone, said after a blank: elsewhere it writes a
+// clock ("9h-17h").
+TEST(UnitRange, TheHoursHIsAUnitInEnglishAlone) {
+  const std::pair<const char*, const char*> english[] = {{"It takes 2h-3h.", "It takes 2-3 h."}, {"2 h-3 h", "2-3 h"}, {"1.5h-2 h", "1.5-2 h"}};
+  for (const auto& [written, said] : english) EXPECT_EQ(with_unit_once_in_ranges(written, "en"), said) << written;
+  for (const char* language : {"de", "es", "fr", "it"}) EXPECT_EQ(with_unit_once_in_ranges("entre 9h-17h", language), "entre 9h-17h") << language;
 }
 
 }  // namespace

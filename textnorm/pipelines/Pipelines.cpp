@@ -131,7 +131,8 @@ bool italianTelephone(std::string_view digits) {
 // of a time or a length, a verb of lasting, of taking or of running a race ("Corrió 2:08:30"),
 // and the preposition of the time a race took ("en 2:08:30", "in 2:08:30"), where a clock time
 // takes another ("a las 10:30"); Hindi names the time taken after it too ("1:45:30 लगा"). Minutes
-// and seconds with a decimal are a lap's time wherever they stand ("1:23,456").
+// and seconds with a decimal are a lap's time wherever they stand ("1:23,456", and with the point
+// of timing boards, "1:23.456", but before three zeros: "1:25.000" is a ratio's thousands).
 const DurationWords* durationWordsOf(std::string_view code) {
   // The longer first: a join is the first of them the text ends with. A time's "of" joins too ("un
   // tiempo de 2:05:30", "mit einer Zeit von 2:05:30").
@@ -140,19 +141,19 @@ const DurationWords* durationWordsOf(std::string_view code) {
   static const DurationWords kGerman{{"Zeit", "zeit", "Dauer", "Laufzeit", "Spielzeit", "Fahrzeit", "Gesamtzeit", "Bestzeit", "Endzeit",
                                       "Siegerzeit", "dauert", "dauerte", "brauchte", "benötigte", "läuft", "lief", "rannte", "in"},
                                      kJoins, {"Stunde", "Stunden"}, {"Minute", "Minuten"}, {"Sekunde", "Sekunden"}, " ", "und", true, true,
-                                     {}, {}, {}, ','};
+                                     {}, {}, {}, ',', '.'};
   static const DurationWords kSpanish{{"Tiempo", "tiempo", "Duración", "duración", "dura", "duró", "tardó", "tarda", "Corrió", "corrió",
                                        "corre", "Terminó", "terminó", "en"},
                                       kJoins, {"hora", "horas"}, {"minuto", "minutos"}, {"segundo", "segundos"}, " ", "y", true, true,
-                                      {}, {}, {}, ','};
+                                      {}, {}, {}, ',', '.'};
   static const DurationWords kFrench{{"Temps", "temps", "Durée", "durée", "dure", "duré", "Chrono", "chrono", "couru", "court",
                                       "terminé", "bouclé", "en"},
                                      kJoins, {"heure", "heures"}, {"minute", "minutes"}, {"seconde", "secondes"}, " ", "et", true, true,
-                                     {}, {}, {}, ','};
+                                     {}, {}, {}, ',', '.'};
   static const DurationWords kItalian{{"Tempo", "tempo", "Durata", "durata", "dura", "durò", "durato", "corso", "corre", "corse",
                                        "terminato", "chiuso", "in"},
                                       kJoins, {"ora", "ore"}, {"minuto", "minuti"}, {"secondo", "secondi"}, " ", "e", true, true,
-                                      {}, {}, {}, ','};
+                                      {}, {}, {}, ',', '.'};
   static const DurationWords kHindi{{"समय", "अवधि", "टाइम"}, kJoins, {"घंटा", "घंटे"}, "मिनट", "सेकंड", " ", "", true, true,
                                     {}, {}, {"लगा", "लगे", "लगी", "में", "के समय", "का समय"}};
   if (code == "de") return &kGerman;
@@ -474,7 +475,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
   const std::string signsSaid = with_leading_signs_said(text, code);
-  const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid);
+  const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid, code);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
   const DurationWords* durations = durationWordsOf(code);
   const std::string timed = durations != nullptr ? withDurations(signed_, *durations) : signed_;

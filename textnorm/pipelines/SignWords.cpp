@@ -20,36 +20,40 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 // The language's words for the signs: a degree in the singular and the plural, the articles after
 // which a degree sign is an ordinal's, the word for "per" with the words of the units a price is
 // given for, in the order of `kUnitSigns`.
-constexpr std::size_t kUnits = 12;
+constexpr std::size_t kUnits = 13;
 struct SignWords {
   std::string_view code;
   std::string_view degree, degrees;
   bool singularBelowTwo;
   std::vector<std::string_view> ordinalArticles;
+  // The verbs of the weather after which an ordinal's raised o ("º") is a degree sign typed in
+  // its place ("Hoy hace 30º"): they take a measure, never an ordinal.
+  std::vector<std::string_view> weatherVerbs;
   std::string_view per;
   std::array<std::string_view, kUnits> units;
 };
 
-constexpr std::array<std::string_view, kUnits> kUnitSigns = {"kg", "g", "l", "m", "km", "m²", "qm", "h", "Std.", "min", "t", "kWh"};
+constexpr std::array<std::string_view, kUnits> kUnitSigns = {"kg", "g", "l", "ml", "m", "km", "m²", "qm", "h", "Std.", "min", "t", "kWh"};
 
 const SignWords* wordsOf(std::string_view code) {
   static const SignWords kWords[] = {
-      {"de", "Grad", "Grad", false, {}, "pro",
-       {"Kilogramm", "Gramm", "Liter", "Meter", "Kilometer", "Quadratmeter", "Quadratmeter", "Stunde", "Stunde", "Minute", "Tonne", "Kilowattstunde"}},
-      {"es", "grado", "grados", false, {"el", "la", "los", "las", "del", "al"}, "por",
-       {"kilo", "gramo", "litro", "metro", "kilómetro", "metro cuadrado", "metro cuadrado", "hora", "hora", "minuto", "tonelada", "kilovatio hora"}},
-      {"fr", "degré", "degrés", true, {}, "par",
-       {"kilo", "gramme", "litre", "mètre", "kilomètre", "mètre carré", "mètre carré", "heure", "heure", "minute", "tonne", "kilowattheure"}},
-      {"it", "grado", "gradi", false, {"il", "lo", "la", "l'", "i", "gli", "le", "del", "dello", "della", "dell'", "al", "allo", "alla", "all'", "nel", "nella", "nell'", "dal", "sul"}, "per",
-       {"chilo", "grammo", "litro", "metro", "chilometro", "metro quadrato", "metro quadrato", "ora", "ora", "minuto", "tonnellata", "chilowattora"}},
-      {"hi", "डिग्री", "डिग्री", false, {}, "प्रति",
-       {"किलो", "ग्राम", "लीटर", "मीटर", "किलोमीटर", "वर्ग मीटर", "वर्ग मीटर", "घंटा", "घंटा", "मिनट", "टन", "किलोवाट घंटा"}},
+      {"de", "Grad", "Grad", false, {}, {}, "pro",
+       {"Kilogramm", "Gramm", "Liter", "Milliliter", "Meter", "Kilometer", "Quadratmeter", "Quadratmeter", "Stunde", "Stunde", "Minute", "Tonne", "Kilowattstunde"}},
+      {"es", "grado", "grados", false, {"el", "la", "los", "las", "del", "al"}, {"hace", "hacía", "hizo", "hará", "haría"}, "por",
+       {"kilo", "gramo", "litro", "mililitro", "metro", "kilómetro", "metro cuadrado", "metro cuadrado", "hora", "hora", "minuto", "tonelada", "kilovatio hora"}},
+      {"fr", "degré", "degrés", true, {}, {}, "par",
+       {"kilo", "gramme", "litre", "millilitre", "mètre", "kilomètre", "mètre carré", "mètre carré", "heure", "heure", "minute", "tonne", "kilowattheure"}},
+      {"it", "grado", "gradi", false, {"il", "lo", "la", "l'", "i", "gli", "le", "del", "dello", "della", "dell'", "al", "allo", "alla", "all'", "nel", "nella", "nell'", "dal", "sul"}, {}, "per",
+       {"chilo", "grammo", "litro", "millilitro", "metro", "chilometro", "metro quadrato", "metro quadrato", "ora", "ora", "minuto", "tonnellata", "chilowattora"}},
+      {"hi", "डिग्री", "डिग्री", false, {}, {}, "प्रति",
+       {"किलो", "ग्राम", "लीटर", "मिलीलीटर", "मीटर", "किलोमीटर", "वर्ग मीटर", "वर्ग मीटर", "घंटा", "घंटा", "मिनट", "टन", "किलोवाट घंटा"}},
   };
   const auto found = std::find_if(std::begin(kWords), std::end(kWords), [&](const SignWords& w) { return w.code == code; });
   return found == std::end(kWords) ? nullptr : found;
 }
 
-// Where the whole or decimal number that ends at `end` starts, with a sign before it, or `end`.
+// Where the whole or decimal number that ends at `end` (a digit before it) starts, with a sign
+// before it.
 std::size_t numberStart(std::string_view text, std::size_t end) {
   std::size_t start = end;
   for (;; --start) {
@@ -58,7 +62,7 @@ std::size_t numberStart(std::string_view text, std::size_t end) {
     if (!isDigit(c) && !mark) break;
   }
   const char sign = byte_before(text, start);
-  if (start < end && (sign == '-' || sign == '+')) --start;
+  if (sign == '-' || sign == '+') --start;
   return start;
 }
 
@@ -85,15 +89,17 @@ std::size_t signBefore(std::string_view text, std::size_t at) {
 }  // namespace
 
 std::string with_degree_signs_said(std::string_view text, std::string_view code) {
-  constexpr std::string_view kDegree = "\u00B0";
+  // The degree sign and the raised o, both two bytes long.
+  constexpr std::string_view kDegree = "\u00B0", kRaisedO = "\u00BA";
   const SignWords* words = wordsOf(code);
-  if (words == nullptr || text.find(kDegree) == std::string_view::npos) return std::string(text);
+  if (words == nullptr || (text.find(kDegree) == std::string_view::npos && text.find(kRaisedO) == std::string_view::npos)) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t after = at + kDegree.size();
     const char next = byte_at(text, after);
-    if (text.compare(at, kDegree.size(), kDegree) != 0 || !isDigit(byte_before(text, at)) || isLetter(next) || isDigit(next)) {
+    const bool degree = text.compare(at, kDegree.size(), kDegree) == 0, raisedO = text.compare(at, kRaisedO.size(), kRaisedO) == 0;
+    if (!(degree || raisedO) || !isDigit(byte_before(text, at)) || isLetter(next) || isDigit(next)) {
       out += text[at++];
       continue;
     }
@@ -101,9 +107,11 @@ std::string with_degree_signs_said(std::string_view text, std::string_view code)
     const std::string_view number = text.substr(start, at - start);
     const char wordStart = byte_at(text, after + 1);
     const bool wordAfter = isBlank(next) && wordStart != '\0' && !isDigit(wordStart) && !isBlank(wordStart);
-    const std::string article = wordBefore(text, start);
-    if (wordAfter && std::find(words->ordinalArticles.begin(), words->ordinalArticles.end(), article) != words->ordinalArticles.end()) {
-      out.append(kDegree);
+    const std::string before = wordBefore(text, start);
+    const bool ordinal = raisedO ? std::find(words->weatherVerbs.begin(), words->weatherVerbs.end(), before) == words->weatherVerbs.end()
+                                 : wordAfter && std::find(words->ordinalArticles.begin(), words->ordinalArticles.end(), before) != words->ordinalArticles.end();
+    if (ordinal) {
+      out.append(text.substr(at, after - at));
       at = after;
       continue;
     }
@@ -130,7 +138,7 @@ std::string with_number_signs_said(std::string_view text, std::string_view code)
     }
     // The short form runs up to a blank or a digit; a number follows it.
     std::size_t end = at;
-    while (end < text.size() && !isBlank(text[end]) && !isDigit(text[end])) ++end;
+    while (byte_at(text, end) != '\0' && !isBlank(text[end]) && !isDigit(text[end])) ++end;
     const std::size_t number = isBlank(byte_at(text, end)) ? end + 1 : end;
     const auto word = isDigit(byte_at(text, number)) ? number_word_written_out(code, text.substr(at, end - at)) : std::nullopt;
     if (!word) {
@@ -152,7 +160,7 @@ std::string with_prices_per_unit_said(std::string_view text, std::string_view co
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char next = byte_at(text, at + 1);
-    if (text[at] != '/' || next == '\0' || isDigit(next) || isBlank(next) || next == '/') {
+    if (text[at] != '/' || next == '\0' || isBlank(next) || next == '/') {
       out += text[at];
       continue;
     }
@@ -164,6 +172,19 @@ std::string with_prices_per_unit_said(std::string_view text, std::string_view co
     } else if (isDigit(byte_before(text, at))) {
       const std::size_t start = numberStart(text, at);
       price = text[start] != '-' && text[start] != '+' && signBefore(text, start) > 0;
+    }
+    // A quantity of a unit written short after the slash ("2 €/100 g") is a measure the grammars
+    // read: the slash alone is said.
+    if (isDigit(next)) {
+      std::size_t quantity = at + 1;
+      while (isDigit(byte_at(text, quantity)) || byte_at(text, quantity) == ',' || byte_at(text, quantity) == '.') ++quantity;
+      if (byte_at(text, quantity) == ' ') ++quantity;
+      const bool unit = std::any_of(kUnitSigns.begin(), kUnitSigns.end(), [&](std::string_view u) {
+        return text.compare(quantity, u.size(), u) == 0 && !isLetter(byte_at(text, quantity + u.size()));
+      });
+      if (price && unit) out.append(" ").append(words->per).append(" ");
+      else out += '/';
+      continue;
     }
     // The unit: what follows up to a blank or a mark that ends a word, an abbreviation's dot kept.
     std::size_t end = at + 1;

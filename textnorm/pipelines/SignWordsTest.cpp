@@ -24,7 +24,10 @@ TEST(SignWords, DegreeSignsAreSaidAsTheLanguagesWord) {
       {"es", "El 1° de mayo.", "El 1° de mayo."},
       {"es", "el 1°.", "el 1 grado."},
       {"es", "ángulo 1° de", "ángulo 1 grado de"},
-      {"es", "Hoy hace 30º.", "Hoy hace 30º."},
+      {"es", "Hoy hace 30º.", "Hoy hace 30 grados."},
+      {"es", "Hacía 1º y hará 2º, hizo 3º, haría 4º", "Hacía 1 grado y hará 2 grados, hizo 3 grados, haría 4 grados"},
+      {"es", "Quedó 1º. El 2º premio.", "Quedó 1º. El 2º premio."},
+      {"it", "Fa 30º", "Fa 30º"},
       {"fr", "Un angle de 90°.", "Un angle de 90 degrés."},
       {"fr", "Il fait 1,5° et 0° puis 2°", "Il fait 1,5 degré et 0 degré puis 2 degrés"},
       {"it", "Oggi ci sono 30°.", "Oggi ci sono 30 gradi."},
@@ -66,17 +69,17 @@ TEST(SignWords, NumberSignsBeforeANumberAreTheWordForANumber) {
 
 // Every unit written short of each language after a currency's slash, with the word each says it.
 TEST(SignWords, EveryUnitOfAPriceIsSaidAfterThePerWord) {
-  const char* const signs[] = {"kg", "g", "l", "m", "km", "m²", "qm", "h", "Std.", "min", "t", "kWh"};
-  const std::pair<const char*, std::array<const char*, 12>> languages[] = {
-      {"de", {"pro Kilogramm", "pro Gramm", "pro Liter", "pro Meter", "pro Kilometer", "pro Quadratmeter", "pro Quadratmeter",
+  const char* const signs[] = {"kg", "g", "l", "ml", "m", "km", "m²", "qm", "h", "Std.", "min", "t", "kWh"};
+  const std::pair<const char*, std::array<const char*, 13>> languages[] = {
+      {"de", {"pro Kilogramm", "pro Gramm", "pro Liter", "pro Milliliter", "pro Meter", "pro Kilometer", "pro Quadratmeter", "pro Quadratmeter",
               "pro Stunde", "pro Stunde", "pro Minute", "pro Tonne", "pro Kilowattstunde"}},
-      {"es", {"por kilo", "por gramo", "por litro", "por metro", "por kilómetro", "por metro cuadrado", "por metro cuadrado",
+      {"es", {"por kilo", "por gramo", "por litro", "por mililitro", "por metro", "por kilómetro", "por metro cuadrado", "por metro cuadrado",
               "por hora", "por hora", "por minuto", "por tonelada", "por kilovatio hora"}},
-      {"fr", {"par kilo", "par gramme", "par litre", "par mètre", "par kilomètre", "par mètre carré", "par mètre carré",
+      {"fr", {"par kilo", "par gramme", "par litre", "par millilitre", "par mètre", "par kilomètre", "par mètre carré", "par mètre carré",
               "par heure", "par heure", "par minute", "par tonne", "par kilowattheure"}},
-      {"it", {"per chilo", "per grammo", "per litro", "per metro", "per chilometro", "per metro quadrato", "per metro quadrato",
+      {"it", {"per chilo", "per grammo", "per litro", "per millilitro", "per metro", "per chilometro", "per metro quadrato", "per metro quadrato",
               "per ora", "per ora", "per minuto", "per tonnellata", "per chilowattora"}},
-      {"hi", {"प्रति किलो", "प्रति ग्राम", "प्रति लीटर", "प्रति मीटर", "प्रति किलोमीटर", "प्रति वर्ग मीटर", "प्रति वर्ग मीटर",
+      {"hi", {"प्रति किलो", "प्रति ग्राम", "प्रति लीटर", "प्रति मिलीलीटर", "प्रति मीटर", "प्रति किलोमीटर", "प्रति वर्ग मीटर", "प्रति वर्ग मीटर",
               "प्रति घंटा", "प्रति घंटा", "प्रति मिनट", "प्रति टन", "प्रति किलोवाट घंटा"}},
   };
   for (const auto& [code, words] : languages) {
@@ -106,7 +109,10 @@ TEST(SignWords, ThePriceOfAUnitSaysItsSlashAsThePerWord) {
       {"de", "Kurs €/kg steigt", "Kurs €/kg steigt"},
       {"de", "und/oder 5 €", "und/oder 5 €"},
       {"de", "100 km/h", "100 km/h"},
-      {"de", "5 €/3 kg", "5 €/3 kg"},
+      {"de", "Käse 2 €/100 g.", "Käse 2 € pro 100 g."},
+      {"de", "Käse 2 €/100g und 3 €/1,5 kg", "Käse 2 € pro 100g und 3 € pro 1,5 kg"},
+      {"de", "Saft 1,99 €/100 ml", "Saft 1,99 € pro 100 ml"},
+      {"de", "5 €/3 und 2/3 kg", "5 €/3 und 2/3 kg"},
       {"de", "2/3 €", "2/3 €"},
       {"de", "Preis 5/kg", "Preis 5/kg"},
       {"en", "$15/h", "$15/h"},

@@ -1147,6 +1147,7 @@ TEST(EnglishGrammars, ARangeWithItsUnitOnBothSidesSaysItOnce) {
       {"10 min-20 min", "ten to twenty minutes"}, {"10 min\xE2\x80\x93" "20 min", "ten to twenty minutes"},
       {"1.5kg-2.5kg", "one point five to two point five kilograms"}, {"20\xC2\xB0" "C-30\xC2\xB0" "C", "twenty to thirty degrees Celsius"},
       {"20 m\xC2\xB2-30 m\xC2\xB2", "twenty to thirty square meters"},
+      {"2h-3h", "two to three hours"},           {"2 h-3 h", "two to three hours"},
       {"10am-2pm", "ten AM to two PM"},          {"4th-5th", "fourth to fifth"},
       {"1950s-1960s", "nineteen fifties to nineteen sixties"},
   };

@@ -77,8 +77,11 @@ std::optional<std::string> saidInPairs(const std::vector<std::string_view>& word
     pairs += group.pair ? 1 : 0;
     compound = compound || group.compound;
   }
-  const bool digitsThenPairs =
-      !groups[0].pair && groups[0].digits.size() >= 2 && pairs >= 2 && digits.size() >= kMinimumDigits;
+  // An area code's zero said alone before the pair that ends the code ("null dreißig" is 030) is
+  // digits said one by one too.
+  const bool zeroOfCode = groups[0].digits == "0" && groups.size() >= 2 && groups[1].pair && areaCodeLength(digits) == 3;
+  const bool digitsThenPairs = !groups[0].pair && (groups[0].digits.size() >= 2 || zeroOfCode) && pairs >= 2 &&
+                               digits.size() >= kMinimumDigits;
   const bool threePairs = groups.size() >= 3 && groups[0].pair && groups[1].pair && groups[2].pair && compound;
   if (!digitsThenPairs && !threePairs) return std::nullopt;
   if (!groups[0].pair && digits[0] == '0') {

@@ -158,7 +158,7 @@ constexpr cjk::NumeralWord kNumeralWords[] = {
     {U"", U"一", U"贯"},   {U"", U"一", U"同"},   {U"", U"一", U"齐"},   {U"", U"一", U"概"},
     {U"", U"一", U"并"},   {U"", U"一", U"流"},   {U"", U"一", U"生"},   {U"", U"一", U"心"},
     {U"", U"一", U"旁"},   {U"", U"一", U"带"},   {U"", U"零", U"下"},   {U"", U"零", U"星"},
-    {U"", U"零", U"食"},   {U"", U"零", U"钱"},   {U"", U"零", U"件"},   {U"", U"零", U"售"},
+    {U"", U"零", U"上"},   {U"", U"零", U"食"},   {U"", U"零", U"钱"},   {U"", U"零", U"件"},   {U"", U"零", U"售"},
     {U"", U"零", U"碎"},   {U"", U"零", U"散"},   {U"", U"万", U"岁"},   {U"", U"万", U"物"},
     {U"", U"万", U"分"},   {U"", U"四", U"周"},   {U"", U"四", U"处"},   {U"", U"三", U"明治"},
     {U"", U"八", U"卦"},   {U"", U"十", U"足"},   {U"", U"百", U"科"},   {U"", U"百", U"合"},
@@ -413,10 +413,12 @@ bool once(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return to == from + 1 && chars[from] == U'一' && to < chars.size() && kTimes.find(chars[to]) != std::u32string_view::npos;
 }
 
-// A numeral right before the word of a holiday names the holiday by its date: "十一假期" (1 October),
-// "五一长假", "六一放假". A count has its counter between: "三天假期".
+// A numeral right before the word of a holiday, a festival or a movement names it by its date: "十一假期" (1
+// October), "五一长假", "六一放假", "十一国庆节", "五一劳动节", "一二九运动". A count has its counter between:
+// "三天假期", "三场运动".
 bool namesAHoliday(const cjk::ScalarText& chars, std::size_t to) {
-  static constexpr std::u32string_view kHolidays[] = {U"假期", U"长假", U"小长假", U"黄金周", U"假日", U"放假"};
+  static constexpr std::u32string_view kHolidays[] = {U"假期", U"长假", U"小长假", U"黄金周", U"假日", U"放假", U"国庆",
+                                                      U"劳动节", U"儿童节", U"妇女节", U"青年节", U"建军节", U"建党节", U"运动"};
   for (const std::u32string_view holiday : kHolidays) {
     if (chars.startsWith(to, holiday)) return true;
   }
@@ -641,6 +643,15 @@ bool indefinite(const cjk::ScalarText& chars, std::size_t from, std::size_t to) 
   return describedAt(chars, to + 1);
 }
 
+// A plural or a pair before 是, then 一 and a counter of a group, say they belong together, also where the
+// clause ends: "他们是一对" (a couple), "我们俩是一组", "这俩是一套". One alone counts ("他是一个"), and so do
+// more groups ("他们是两对").
+bool oneGroup(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kGroups = U"对组套伙队";
+  if (to != from + 1 || chars[from] != U'一' || from < 2 || chars[from - 1] != U'是' || to >= chars.size()) return false;
+  return (chars[from - 2] == U'们' || chars[from - 2] == U'俩') && kGroups.find(chars[to]) != std::u32string_view::npos;
+}
+
 // 一种 before what it describes says "a kind of", "a", wherever it stands: "一种感觉", "有一种感觉",
 // "他给人一种亲切感". Kinds are counted by the other numerals ("三种感觉"), or where 一种 ends the clause or
 // stands before a particle, 的, 半 or 多 ("只有一种", "一种的").
@@ -672,7 +683,8 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          namesASchool(chars, from, to) || aCoupleOf(chars, from, to) || onceUponATime(chars, from, to) ||
          byOneself(chars, from, to) || indefinite(chars, from, to) || doneOnce(chars, from, to) ||
          wholeOf(chars, from, to) || oneOfMine(chars, from, to) || firstHand(chars, from, to) ||
-         aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to);
+         aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to) ||
+         oneGroup(chars, from, to);
 }
 
 namespace {

@@ -119,13 +119,13 @@ TEST(ChineseCardinal, ReplacesEveryReadableRun) {
                            "一向", "一律", "一边", "一会儿", "统一", "唯一", "之一", "万一", "万万", "百分点", "十分",
                            "百姓", "百货", "千万", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六",
                            "一路", "一点点", "一再", "一味", "一贯", "一同", "一齐", "一概", "一并", "一流", "一生",
-                           "一心", "一旁", "一带", "零下", "零星", "零食", "零钱", "零件", "零售", "零碎", "零散",
+                           "一心", "一旁", "一带", "零下", "零上", "零星", "零食", "零钱", "零件", "零售", "零碎", "零散",
                            "万岁", "万物", "万分", "四周", "四处", "三明治", "八卦", "十足", "百科", "百合"}) {
     EXPECT_EQ(cardinal::replace_zh_numbers(word), word);
   }
   // The same numerals inside a longer number, or before another character, read.
   check(cardinal::replace_zh_numbers, {
-      {"三十四周", "34周"}, {"两路", "2路"}, {"零上", "0上"}, {"十万岁", "10万岁"}, {"十一点", "11点"},
+      {"三十四周", "34周"}, {"两路", "2路"}, {"零度", "0度"}, {"十万岁", "10万岁"}, {"十一点", "11点"},
       {"五百科", "500科"}, {"二十足", "20足"},
   });
 }
@@ -247,8 +247,39 @@ TEST(ChinesePipeline, DigitsAfterTheNameOfACodeAreTheCode) {
       {"密码是八八八八", "密码是8888"}, {"验证码四八三九二零", "验证码483920"},
       {"密码是一二三", "密码是一二三"}, {"密码是一二三四五六七八九", "密码是一二三四五六七八九"},
       {"邮编一二三四五", "邮编一二三四五"}, {"数到一二三四五六", "数到一二三四五六"}, {"一二三四五六", "一二三四五六"},
+      // Two joins at most between the name and the code.
+      {"密码： 一二三四", "密码： 1234"}, {"密码是： 一二三四", "密码是： 一二三四"},
   };
   checkInFrames(frames, forms);
+}
+
+// Each code's name takes a count-off of as many digits as such a code has, from the fewest to the most, and
+// leaves one digit fewer or more as said ("房间号", "房号" and "门牌号" end in the number cue 号, which takes any
+// length; past nine digits a count-off is out of order and read without a name).
+TEST(ChinesePipeline, EachCodeNameTakesItsLengths) {
+  struct Lengths {
+    const char* name;
+    std::size_t shortest, longest;
+  };
+  const Lengths names[] = {{"邮编", 6, 6},   {"邮政编码", 6, 6}, {"客服", 5, 5},    {"验证码", 4, 8}, {"校验码", 4, 8},
+                           {"密码", 4, 8},   {"取件码", 4, 8},   {"提取码", 4, 8},  {"取货码", 4, 8}, {"兑换码", 4, 12},
+                           {"激活码", 4, 12}, {"房间", 3, 6},    {"联系", 5, 12},  {"致电", 5, 12}};
+  const char* const said[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "零", "一", "二", "三"};
+  const auto countOff = [&](std::size_t length, bool written) {
+    std::string out;
+    for (std::size_t k = 0; k < length; ++k) out += written ? std::string(1, "1234567890123"[k]) : said[k];
+    return out;
+  };
+  for (const auto& [name, shortest, longest] : names) {
+    for (const std::size_t length : {shortest, longest}) {
+      EXPECT_EQ(normalize_zh(std::string(name) + "是" + countOff(length, false)), std::string(name) + "是" + countOff(length, true)) << name;
+    }
+    for (const std::size_t length : {shortest - 1, longest + 1}) {
+      if (length > 9) continue;
+      const std::string text = std::string(name) + "是" + countOff(length, false);
+      EXPECT_EQ(normalize_zh(text), text) << name << " " << length;
+    }
+  }
 }
 
 // Without a cue a run of three digit words or more said one by one is a number too, wherever it
@@ -401,7 +432,9 @@ TEST(ChinesePipeline, NumeralsOfAnActionOrANameStay) {
       {"再说一遍", "再说一遍"}, {"去一趟", "去一趟"}, {"打量一番", "打量一番"}, {"说了三遍", "说了3遍"}, {"去两趟", "去2趟"},
       // A holiday by its date, a congress by its number, a school by its number, a title.
       {"十一假期去哪", "十一假期去哪"}, {"五一长假", "五一长假"}, {"六一放假", "六一放假"}, {"八一小长假", "八一小长假"},
-      {"十一黄金周", "十一黄金周"}, {"三天假期", "3天假期"},
+      {"十一黄金周", "十一黄金周"}, {"三天假期", "3天假期"}, {"十一国庆节", "十一国庆节"}, {"五一劳动节", "五一劳动节"},
+      {"六一儿童节", "六一儿童节"}, {"一二九运动", "一二九运动"}, {"三场运动", "3场运动"}, {"三个国庆节", "3个国庆节"},
+      {"零上五度", "零上5度"}, {"零下五度", "零下5度"}, {"零点五度", "0.5度"},
       {"十九大报告", "十九大报告"}, {"二十大精神", "二十大精神"}, {"党的十八大", "党的十八大"}, {"十七大以来", "十七大以来"},
       {"三大优势", "3大优势"}, {"十大歌手", "10大歌手"},
       {"他在一中读书", "他在一中读书"}, {"二中的学生", "二中的学生"}, {"考上了十一中", "考上了十一中"}, {"三中毕业", "三中毕业"},
@@ -563,7 +596,9 @@ TEST(ChinesePipeline, OneAfterTheCopulaIsAnArticle) {
   checkInFrames(frames, forms);
   check(normalize_zh, {
       {"他是一个好人", "他是一个好人"}, {"我们是一个团队", "我们是一个团队"}, {"它是一种病", "它是一种病"},
-      {"他们俩是一对好朋友", "他们俩是一对好朋友"}, {"他们俩是一对", "他们俩是1对"},
+      {"他们俩是一对好朋友", "他们俩是一对好朋友"}, {"他们俩是一对", "他们俩是一对"}, {"他们是一对", "他们是一对"},
+      {"我们俩是一组", "我们俩是一组"}, {"这俩是一套", "这俩是一套"}, {"他们是两对", "他们是2对"}, {"他是一对", "他是1对"},
+      {"他们是一本", "他们是1本"},
       {"真是一个好人", "真是1个好人"}, {"是一个好人", "是1个好人"}, {"要是一个人去", "要是1个人去"},
   });
 }

@@ -5,6 +5,7 @@
 #include "textnorm/itn/zh/Cardinal.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace textnorm::itn::zh::digit_string {
 namespace {
@@ -23,34 +24,42 @@ bool isDigitWord(char32_t c) { return digitOf(c).has_value(); }
 
 bool isJoin(char32_t c) { return std::u32string_view(U"是为:： ").find(c) != std::u32string_view::npos; }
 
-// Whether a cue ends right before `at`, after one or two joins or none, and not right after a
-// numeral or a digit.
+// The most joins between a cue and its number ("号码是 ").
+constexpr std::size_t kMostJoins = 2;
+
+// Whether a word that `endsAt` finds ends right before `at`, after kMostJoins joins or fewer.
+template <typename EndsAt>
+bool afterJoins(const cjk::ScalarText& chars, std::size_t at, EndsAt endsAt) {
+  for (std::size_t end = chars.runStart(at, at - std::min(at, kMostJoins), isJoin); end <= at; ++end) {
+    if (endsAt(end)) return true;
+  }
+  return false;
+}
+
+// Whether a cue ends right before `at`, after the joins, and not right after a numeral or a digit.
 bool afterCue(const cjk::ScalarText& chars, std::size_t at) {
   static constexpr std::u32string_view kCues[] = {U"号", U"号码", U"电话", U"手机", U"拨", U"打"};
-  for (std::size_t end = chars.runStart(at, at - std::min<std::size_t>(at, 2), isJoin); end <= at; ++end) {
+  return afterJoins(chars, at, [&](std::size_t end) {
     for (const std::u32string_view cue : kCues) {
       if (end < cue.size() || !chars.startsWith(end - cue.size(), cue)) continue;
       const std::size_t start = end - cue.size();
       const bool afterNumber = start > 0 && (cardinal::is_numeral(chars[start - 1]) || (chars[start - 1] >= U'0' && chars[start - 1] <= U'9'));
       if (!afterNumber) return true;
     }
-  }
-  return false;
+    return false;
+  });
 }
 
-// Whether the name of a code that has `length` digits ends right before `at`, after one or two joins or
-// none ("密码是", "验证码"): digits said after it are the code, in counting order too ("密码是一二三四五六").
+// Whether the name of a code that has `length` digits ends right before `at`, after the joins ("密码是",
+// "验证码"): digits said after it are the code, in counting order too ("密码是一二三四五六").
 bool afterCodeName(const cjk::ScalarText& chars, std::size_t at, std::size_t length) {
-  for (std::size_t end = chars.runStart(at, at - std::min<std::size_t>(at, 2), isJoin); end <= at; ++end) {
+  return afterJoins(chars, at, [&](std::size_t end) {
     const std::string_view before = chars.bytes(0, end);
-    for (const cjk::CodeName& code : cjk::kChineseCodeNames) {
-      if (length >= code.shortest && length <= code.longest && before.size() >= code.word.size() &&
-          before.substr(before.size() - code.word.size()) == code.word) {
-        return true;
-      }
-    }
-  }
-  return false;
+    return std::any_of(std::begin(cjk::kChineseCodeNames), std::end(cjk::kChineseCodeNames), [&](const cjk::CodeName& code) {
+      return length >= code.shortest && length <= code.longest && before.size() >= code.word.size() &&
+             before.substr(before.size() - code.word.size()) == code.word;
+    });
+  });
 }
 
 // Whether the run [from, to) counts up or down one by one ("一二三四五", "三二一"): said in order, as

@@ -281,6 +281,8 @@ TEST(ClassGrammars, DecimalFractionOrdinal) {
                          {"13th", "thirteenth"}, {"111th", "one hundred eleventh"}, {"121st", "one hundred twenty first"},
                          {"1,000,000th", "one millionth"}, {"0th", "zeroth"}, {"11st", "eleven st"},
                          {"22th", "twenty two th"}, {"21th", "twenty one th"}, {"101th", "one zero one th"},
+                         // A wrong ending after a number of two digits keeps its words, after three its digits.
+                         {"99st", "ninety nine st"}, {"100st", "one zero zero st"},
                          {"st", "-"}, {"1", "-"}, {"1 st", "-"}, {"1ST", "-"}, {"-1st", "-"}, {"x1st", "-"},
                          // Up to the largest 64-bit number, leading zeros and commas dropped.
                          {"9223372036854775807th",
@@ -441,7 +443,7 @@ TEST(ClassGrammars, MoneyAndMeasure) {
   check(measure::parse, {{"1/2 tsp", "half a teaspoon"}, {"3/4 tbsp", "three quarters of a tablespoon"},
                          {"1 1/2 tsp", "one and a half teaspoons"}, {"1/2 fl oz", "half a fluid ounce"},
                          {"1/2 in", "-"}, {"1/2 km/h", "-"}, {"1/2 m/s", "-"}});
-  EXPECT_EQ(measure::UNITS().size(), 80u);
+  EXPECT_EQ(measure::UNITS().size(), 96u);
   // Every unit of the table but "in" (which needs a context), after a blank.
   check(measure::parse, {{"2 mm", "two millimeters"}, {"2 cm", "two centimeters"}, {"2 m", "two meters"}, {"2 km", "two kilometers"},
                          {"2 yd", "two yards"}, {"2 mi", "two miles"}, {"2 mg", "two milligrams"}, {"2 g", "two grams"},
@@ -462,6 +464,17 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"2 $", "two dollars"}, {"2 \xE2\x82\xAC", "two euros"}, {"2 \xC2\xA3", "two pounds"},
                          {"2 \xC2\xA5", "two yen"}, {"2 \xE2\x82\xA9", "two won"}, {"2 \xE2\x82\xB9", "two rupees"},
                          {"2 \xC2\xA2", "two cents"},
+                         // The units of time, power, sound, energy and pressure, the rates of data
+                         // with a capital, one of each too.
+                         {"2 mL", "two milliliters"}, {"2 cl", "two centiliters"}, {"2 ms", "two milliseconds"},
+                         {"2 \xCE\xBCs", "two microseconds"}, {"2 ns", "two nanoseconds"}, {"2 dB", "two decibels"},
+                         {"2 kW", "two kilowatts"}, {"2 kWh", "two kilowatt hours"}, {"2 kcal", "two kilocalories"},
+                         {"2 mAh", "two milliamp hours"}, {"2 hPa", "two hectopascals"}, {"2 Mbps", "two megabits per second"},
+                         {"2 Gbps", "two gigabits per second"}, {"2 Kbps", "two kilobits per second"},
+                         {"2 rpm", "two revolutions per minute"}, {"2 ppm", "two parts per million"},
+                         {"1 ms", "one millisecond"}, {"1 kWh", "one kilowatt hour"}, {"1 rpm", "one revolution per minute"},
+                         {"1 ppm", "one part per million"}, {"10ms", "ten milliseconds"}, {"5kW", "five kilowatts"},
+                         {"2 MS", "-"}, {"2 Ms", "-"}, {"2 DB", "-"},
                          // Areas and volumes with a digit or a superscript, attached or after a blank.
                          {"2 mm2", "two square millimeters"}, {"2 mm\xC2\xB2", "two square millimeters"},
                          {"2 cm2", "two square centimeters"}, {"2 cm\xC2\xB2", "two square centimeters"},

@@ -248,7 +248,9 @@ const std::unordered_map<std::string_view, UnitInfo>& UNITS() {
         {"mm\xC2\xB2", "square millimeter"}, {"cm2", "square centimeter"}, {"cm\xC2\xB2", "square centimeter"},
         {"m2", "square meter"}, {"m\xC2\xB2", "square meter"}, {"km2", "square kilometer"},
         {"km\xC2\xB2", "square kilometer"}, {"atm", "atmosphere"}, {"tbsp", "tablespoon"}, {"tsp", "teaspoon"},
-        {"fl oz", "fluid ounce"},
+        {"fl oz", "fluid ounce"}, {"mL", "milliliter"}, {"cl", "centiliter"}, {"ms", "millisecond"},
+        {"\xCE\xBCs", "microsecond"}, {"ns", "nanosecond"}, {"dB", "decibel"}, {"kW", "kilowatt"},
+        {"kWh", "kilowatt hour"}, {"kcal", "kilocalorie"}, {"mAh", "milliamp hour"}, {"hPa", "hectopascal"},
     };
     static std::vector<std::string> plurals;
     plurals.reserve(regular.size());
@@ -271,6 +273,10 @@ const std::unordered_map<std::string_view, UnitInfo>& UNITS() {
         {"ft2", {"square foot", "square feet"}}, {"Hz", {"hertz", "hertz"}},
         {"kHz", {"kilohertz", "kilohertz"}}, {"MHz", {"megahertz", "megahertz"}}, {"GHz", {"gigahertz", "gigahertz"}},
         {"psi", {"p s i", "p s i"}}, {"%", {"percent", "percent"}},
+        // The rates of data written with a capital as often.
+        {"Mbps", {"megabit per second", "megabits per second"}}, {"Gbps", {"gigabit per second", "gigabits per second"}},
+        {"Kbps", {"kilobit per second", "kilobits per second"}}, {"rpm", {"revolution per minute", "revolutions per minute"}},
+        {"ppm", {"part per million", "parts per million"}},
     };
     for (const auto& [key, info] : others) table.emplace(key, info);
     // A currency sign after the amount, as some write it ("5$", "5 \xE2\x82\xAC"), and the cent sign.
