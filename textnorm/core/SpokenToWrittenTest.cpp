@@ -1438,6 +1438,8 @@ TEST(SpokenPriceInASentence, OtherNumbersAfterAVerbOfCostingAreNoShortPrice) {
       {"de", "das kostet zwölf zwanzig euro", "das kostet €12,20"},
       {"de", "das kostet zehn elf euro", "das kostet €10,11"},
       {"de", "das kostet neun zehn euro", "das kostet neun zehn euro"},
+      {"de", "das kostet zehn zehn euro", "das kostet €10,10"},  // an estimate goes up
+      {"es", "cuesta veinte veinte euros", "cuesta €20,20"},
       {"es", "cuesta diez veinte euros", "cuesta €10, €20"},
       {"es", "cuesta doce veinte euros", "cuesta €12,20"},
       {"es", "cuesta diecinueve noventa y nueve euros", "cuesta €19,99"},
