@@ -1389,6 +1389,7 @@ TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) 
       {"es", "eran doce cincuenta", "eran 12 50"},
       {"fr", "ils sont douze cinquante", "ils sont 12 50"},
       {"fr", "c'était douze cinquante", "c'était 12 50"},
+      {"fr", "c 'est douze cinquante", "c 'est 12 50"},  // no "c'" glued to its copula
       {"de", "wir sind dann zwölf fünfzig", "wir sind dann 1250"},
       // Two words at most between the cue and the price.
       {"de", "das kostet jetzt nur zwölf fünfzig", "das kostet jetzt nur 12,50"},
