@@ -4016,7 +4016,7 @@ TEST(SpokenAddressInASentence, ANameSaidAsTwoWordsAfterWwwIsOneLabel) {
                {{"w w w dot cooking tales dot net", "www.cookingtales.net"},
                 {"w w w dot cooking tales dot co dot uk", "www.cookingtales.co.uk"},
                 {"h t t p s colon slash slash cooking tales dot net", "https://cookingtales.net"},
-                {"w w w dot tales dot net", "www.tales.net"},
+                {"w w w dot tales dot net", "www.tales.net"}, {"w w w dot go pro dot com", "www.gopro.com"},
                 {"w w w dot cooking tales dot net slash recipes", "www.cookingtales.net/recipes"}});
   expectFramed("en", {{"on sale today ", ""}}, {{"at best buy dot com", "at best buy.com"}});
 }
