@@ -435,8 +435,17 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
     if (part == at || digitsEnd(text, part) != part + kPartDigits) return at;
     return valueOf(text.substr(part, kPartDigits)) < kSixty ? part + kPartDigits : at;
   };
-  // The language's decimal mark with a digit after it at `at`.
-  const auto decimalAt = [&](std::size_t at) { return at + 1 < text.size() && text[at] == words.decimalMark && isAsciiDigit(text[at + 1]); };
+  // The language's decimal mark with a digit after it at `at`, or the other mark before digits but
+  // three zeros alone.
+  const auto decimalAt = [&](std::size_t at) {
+    if (at + 1 >= text.size() || !isAsciiDigit(text[at + 1])) return false;
+    if (text[at] == words.decimalMark) return true;
+    constexpr std::size_t kGroup = 3;
+    const bool group = digitsEnd(text, at + 1) == at + 1 + kGroup && text.compare(at + 1, kGroup, "000") == 0;
+    return words.otherMark != 0 && text[at] == words.otherMark && !group;
+  };
+  // The decimal of the seconds from its mark at `at` to `end`, written with the language's mark.
+  const auto decimalOf = [&](std::size_t at, std::size_t end) { return std::string(1, words.decimalMark).append(text.substr(at + 1, end - at - 1)); };
   // More of a number at `at`: a colon, or a point or a comma before a digit.
   const auto moreNumberAt = [&](std::size_t at) {
     return at < text.size() && (colonAt(at) > 0 || ((text[at] == '.' || text[at] == ',') && at + 1 < text.size() && isAsciiDigit(text[at + 1])));
@@ -477,7 +486,7 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
       const std::size_t fractionEnd = digitsEnd(text, minutesEnd + 1);
       const unsigned long minutes = valueOf(text.substr(at, hoursEnd - at));
       if (!moreNumberAt(fractionEnd) && minutes < kSixty) {
-        out.append(say(0, minutes, valueOf(text.substr(minutesEnd - kPartDigits, kPartDigits)), text.substr(minutesEnd, fractionEnd - minutesEnd)));
+        out.append(say(0, minutes, valueOf(text.substr(minutesEnd - kPartDigits, kPartDigits)), decimalOf(minutesEnd, fractionEnd)));
         at = fractionEnd;
         continue;
       }
@@ -499,7 +508,7 @@ std::string withDurations(std::string_view text, const DurationWords& words) {
     }
     const unsigned long first = valueOf(text.substr(at, hoursEnd - at)), second = valueOf(text.substr(minutesEnd - kPartDigits, kPartDigits));
     const unsigned long third = twoParts ? 0 : valueOf(text.substr(secondsEnd - kPartDigits, kPartDigits));
-    const std::string_view decimals = fraction ? text.substr(secondsEnd, fractionEnd - secondsEnd) : std::string_view();
+    const std::string decimals = fraction ? decimalOf(secondsEnd, fractionEnd) : std::string();
     out.append(length ? say(0, first, second, decimals) : say(first, second, third, decimals));
     at = fractionEnd;
   }
@@ -696,7 +705,7 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
   // The words of an event or a festival a number names ("618大促", "5.1劳动节", "3.15晚会"); after a
   // month and a day with a point between, also those of a holiday and of a day of history
   // ("5.1假期", "5.4运动").
-  static constexpr std::string_view kEvents[] = {"大促", "促销", "晚会", "购物节", "狂欢节", "庆典"};
+  static constexpr std::string_view kEvents[] = {"大促", "促销", "晚会", "购物节", "狂欢节", "庆典", "表白"};
   static constexpr std::string_view kDayEvents[] = {"活动", "假期", "小长假", "黄金周", "纪念日", "运动", "事变", "惨案", "前后", "当天"};
   constexpr std::string_view kFestival = "节";
   static constexpr std::string_view kOpeners[] = {"“", "「", "\"", "'", "‘", "(", "（", "『"};
@@ -859,13 +868,17 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
     const std::size_t end = digitsEnd(text, at);
     const std::size_t length = end - at;
     // A month and a day with a point between before the name of an event are that event's name,
-    // said digit by digit, the month ten as 十 ("5.1劳动节" -> 五一劳动节, "3.15晚会", "10.1" -> 十一).
+    // said digit by digit, the month ten as 十 ("5.1劳动节" -> 五一劳动节, "3.15晚会", "10.1" -> 十一),
+    // and a month of two digits and the same day as the number doubled ("11.11" -> 双十一).
     if (words.lettered && startsFree(text, at) && length <= 2 && end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1])) {
       const std::size_t dayEnd = digitsEnd(text, end + 1);
       const unsigned long month = valueOf(text.substr(at, length)), day = valueOf(text.substr(end + 1, dayEnd - end - 1));
       if (dayEnd - end - 1 <= 2 && text[at] != '0' && text[end + 1] != '0' && tn::en::date::is_day_of_month(static_cast<long long>(month), static_cast<long long>(day)) &&
           eventAt(dayEnd, true)) {
-        out.append(month == 10 ? std::string("十") : spelledDigits(text.substr(at, length))).append(spelledDigits(text.substr(end + 1, dayEnd - end - 1)));
+        static constexpr std::string_view kDoubled[] = {"双十", "双十一", "双十二"};
+        constexpr unsigned long kTenth = 10;
+        if (month >= kTenth && day == month) out.append(kDoubled[month - kTenth]);
+        else out.append(month == kTenth ? std::string("十") : spelledDigits(text.substr(at, length))).append(spelledDigits(text.substr(end + 1, dayEnd - end - 1)));
         at = dayEnd;
         continue;
       }

@@ -146,8 +146,11 @@ struct DurationWords {
   // The words after hours, minutes and seconds and one blank that make them a time taken too
   // (Hindi "1:45:30 लगा", "2:08:30 में").
   std::vector<std::string_view> cuesAfter = {};
-  // The mark between the seconds and their decimal ("1:23,456" in German).
+  // The mark between the seconds and their decimal ("1:23,456" in German), and another read as it
+  // and written as it (the point of timing boards, "1:23.456"), but before three zeros, which are
+  // a group of thousands ("1:25.000").
   char decimalMark = '.';
+  char otherMark = 0;
 };
 
 // Hours, minutes and seconds parted by colons after a word of time taken (or before one of

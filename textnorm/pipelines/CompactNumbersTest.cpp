@@ -177,6 +177,16 @@ TEST(CompactNumbers, LapsWithACommaAndWordsOfTimeTakenAfterTheTime) {
       {"1:45:30 लगा।", "1 Stunde 45 Minuten und 30 Sekunden लगा।"}, {"1:45:30 लगाया", "1:45:30 लगाया"},
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(withDurations(written, german), said) << written;
+  // The point of timing boards read as the comma and written as it, but before three zeros alone.
+  DurationWords boards = german;
+  boards.otherMark = '.';
+  const std::pair<const char*, const char*> pointed[] = {
+      {"1:32.567", "1 Minute und 32,567 Sekunden"}, {"0:09.58", "9,58 Sekunden"},     {"1:25.000", "1:25.000"},
+      {"1:25.0001", "1 Minute und 25,0001 Sekunden"}, {"1:25.00", "1 Minute und 25,00 Sekunden"}, {"1:25.000.", "1:25.000."},
+      {"lief 2:15:30.5", "lief 2 Stunden 15 Minuten und 30,5 Sekunden"}, {"1:23,456", "1 Minute und 23,456 Sekunden"},
+      {"1:23.4.5", "1:23.4.5"},
+  };
+  for (const auto& [written, said] : pointed) EXPECT_EQ(withDurations(written, boards), said) << written;
   // Where cues are no words of their own, one stands right after the time or after a blank.
   const DurationWords chinese{{"用时"}, {}, "小时", "分", "秒", "", "", false, true, {}, {}, {"完赛"}};
   const std::pair<const char*, const char*> glued[] = {
@@ -308,7 +318,8 @@ TEST(CompactNumbers, NumbersThatNameAnEventAServiceOrAListOfYears) {
       {"12.31晚会", "一二三一晚会"},       {"2.29活动", "二二九活动"},   {"2.30活动", "2.30活动"},     {"13.1晚会", "13.1晚会"},
       {"5.0晚会", "5.0晚会"},              {"05.1晚会", "05.1晚会"},     {"5.123晚会", "5.123晚会"},   {"1.5.1晚会", "1.5.1晚会"},
       {"5.4运动", "五四运动"},             {"5.1假期", "五一假期"},      {"3.5折促销", "3.5折促销"},   {"共3.15元", "共3.15元"},
-      {"5.1小节", "5.1小节"},              {"5.1中国共产党节", "5.1中国共产党节"}, {"5.1青年节", "五一青年节"}, {"2.5吉字节", "2.5吉字节"}, {"100千字节", "100千字节"},
+      {"5.1小节", "5.1小节"},              {"5.1中国共产党节", "5.1中国共产党节"}, {"5.1青年节", "五一青年节"}, {"11.11购物节", "双十一购物节"}, {"12.12大促", "双十二大促"}, {"10.10庆典", "双十庆典"},
+      {"11.12购物节", "一一一二购物节"}, {"5.5活动", "五五活动"}, {"5.20表白日", "五二零表白日"}, {"520表白", "五二零表白"}, {"2.5吉字节", "2.5吉字节"}, {"100千字节", "100千字节"},
       {"618大促", "六一八大促"},           {"618购物节", "六一八购物节"}, {"61大促", "61大促"},         {"618活动", "618活动"},
       {"300多节课", "300多节课"},          {"618.5大促", "618.5大促"},
       {"12306买票", "一二三零六买票"},     {"12306网站", "一二三零六网站"}, {"95588客服", "九五五八八客服"},

@@ -1665,7 +1665,9 @@ TEST(LanguageGrammars, GermanDatesAndOrdinalsTakeTheEndingOfTheWordBeforeThem) {
       // after "ein", by the noun's gender
       {"ein 3. Platz", "ein dritter Platz"}, {"ein 1. Preis", "ein erster Preis"}, {"ein 21. Versuch", "ein einundzwanzigster Versuch"},
       {"ein 2. Mal", "ein zweites Mal"}, {"ein 3. Kind", "ein drittes Kind"}, {"ein 21. Jahrhundert", "ein einundzwanzigstes Jahrhundert"},
-      {"Ein 1. Tor", "Ein erstes Tor"},
+      {"Ein 1. Tor", "Ein erstes Tor"}, {"ein 2. Kilo", "ein zweites Kilo"}, {"ein 2. Kilogramm", "ein zweites Kilogramm"},
+      {"ein 3. Gramm", "ein drittes Gramm"}, {"ein 2. Pfund", "ein zweites Pfund"}, {"ein 2. Dutzend", "ein zweites Dutzend"},
+      {"ein 2. Paar", "ein zweites Paar"}, {"ein 2. Päckchen", "ein zweites Päckchen"},
       // before "von", an abbreviation as the noun
       {"Er war der 5. von 10.", "Er war der fünfte von zehn."}, {"die 1. von 3", "die erste von drei"},
       {"den 21. von 30", "den einundzwanzigsten von dreißig"}, {"der 3. im Rennen", "der dritte im Rennen"},
@@ -2857,6 +2859,19 @@ void expectFramed(const std::vector<FramedForms>& languages) {
   }
 }
 
+// Groups of digits joined by dashes with a zero-led group, or after a code's name, are a code's,
+// said group by group; a date keeps its reading.
+TEST(LanguageGrammars, ADashedCodeIsSaidGroupByGroup) {
+  expectFramed({
+      {"de", {{"", ""}, {"Rechnung ", " ist fällig."}}, {{"2024-0001", "zwei null zwei vier, null null null eins"}}},
+      {"de", {{"PLZ ", ""}}, {{"94105-1234", "neun vier eins null fünf, eins zwei drei vier"}}},
+      {"es", {{"Factura ", "."}}, {{"2024-0001", "dos cero dos cuatro, cero cero cero uno"}}},
+      {"fr", {{"Facture ", "."}}, {{"2024-0001", "deux zéro deux quatre, zéro zéro zéro un"}}},
+      {"it", {{"Fattura ", "."}}, {{"2024-0001", "due zero due quattro, zero zero zero uno"}}},
+      {"de", {{"Es ist ", "."}}, {{"2024-01-05", "fünfter Januar zweitausendvierundzwanzig"}}},
+  });
+}
+
 // A sign of comparison or of an approximate number, and a plus sign, glued before a number are
 // said as the language's words before the number it reads; a plus sign before a telephone number
 // stays the line's, as a sign glued after a letter does.
@@ -4027,7 +4042,9 @@ TEST(LanguageGrammars, LapsAndRaceTimesAreTimesTaken) {
         {"Er rannte 2:08:00", "Er rannte zwei Stunden und acht Minuten"},
         {"mit einer Zeit von 2:05:30", "mit einer Zeit von zwei Stunden fünf Minuten und dreißig Sekunden"},
         {"Zeit: 2:15:30,5", "Zeit: zwei Stunden fünfzehn Minuten und dreißig Komma fünf Sekunden"},
-        {"um 10:30:15", "um zehn Uhr dreißig und fünfzehn Sekunden"}, {"Runde 1:60,5", "Runde 1:60,5"}}},
+        {"um 10:30:15", "um zehn Uhr dreißig und fünfzehn Sekunden"}, {"Runde 1:60,5", "Runde 1:60,5"},
+        {"Rundenzeit 1:32.567", "Rundenzeit eine Minute und zweiunddreißig Komma fünf sechs sieben Sekunden"},
+        {"Er lief 0:09.58", "Er lief neun Komma fünf acht Sekunden"}}},
       {"es", {{"", ""}, {"Hoy ", "."}},
        {{"Corrió en 2:08:30", "Corrió en dos horas ocho minutos y treinta segundos"},
         {"corrió la maratón en 2:08:30", "corrió la maratón en dos horas ocho minutos y treinta segundos"},
@@ -4035,18 +4052,21 @@ TEST(LanguageGrammars, LapsAndRaceTimesAreTimesTaken) {
         {"su vuelta fue 1:23,456", "su vuelta fue un minuto y veintitrés coma cuatrocientos cincuenta y seis segundos"},
         {"a las 10:30:15", "a las diez y treinta y quince segundos"},
         {"ganó con un tiempo de 2:05:30", "ganó con un tiempo de dos horas cinco minutos y treinta segundos"},
-        {"el tiempo fue de 2:05:30", "el tiempo fue de dos horas cinco minutos y treinta segundos"}}},
+        {"el tiempo fue de 2:05:30", "el tiempo fue de dos horas cinco minutos y treinta segundos"},
+        {"hizo 0:58.32 en la vuelta", "hizo cincuenta y ocho coma treinta y dos segundos en la vuelta"}}},
       {"fr", {{"", ""}, {"Hier ", "."}},
        {{"Il a couru en 2:08:30", "Il a couru en deux heures huit minutes et trente secondes"},
         {"il a bouclé le marathon en 2:08:30", "il a bouclé le marathon en deux heures huit minutes et trente secondes"},
         {"son tour était 1:23,456", "son tour était une minute et vingt-trois virgule quatre cent cinquante-six secondes"},
         {"avec un temps de 2:05:30", "avec un temps de deux heures cinq minutes et trente secondes"},
+        {"tour en 1:32.567", "tour en une minute et trente-deux virgule cinq cent soixante-sept secondes"},
         {"le temps est de 2:05:30", "le temps est de deux heures cinq minutes et trente secondes"}}},
       {"it", {{"", ""}, {"Oggi ", "."}},
        {{"Ha corso in 2:08:30", "Ha corso in due ore otto minuti e trenta secondi"},
         {"ha chiuso la maratona in 2:08:30", "ha chiuso la maratona in due ore otto minuti e trenta secondi"},
         {"il giro è 1:23,456", "il giro è un minuto e ventitré virgola quattro cinque sei secondi"},
         {"con un tempo di 2:05:30", "con un tempo di due ore cinque minuti e trenta secondi"},
+        {"ha corso i 100 m in 0:09.58", "ha corso i cento metri in nove virgola cinque otto secondi"},
         {"alle 1:23:45", "alle una e ventitré e quarantacinque secondi"}}},
       {"hi", {{"", ""}, {"आज ", "।"}},
        {{"समय 1:45:30 लगा", "समय एक घंटा पैंतालीस मिनट तीस सेकंड लगा"},
@@ -4090,23 +4110,41 @@ TEST(LanguageGrammars, MarksOutOfAWholeAreSaidSo) {
 }
 
 // A fraction of small numbers, a numerator below its denominator of 2 to 10, is said; past
-// those bounds it stays as written.
+// those bounds it stays as written. One half before a noun agrees with it in gender and case.
 TEST(LanguageGrammars, FractionsOfSmallNumbersAreSaid) {
   expectFramed({
       {"de", {{"", ""}, {"Etwa ", " der Leute."}, {"Nimm ", " Liter!"}},
-       {{"3/4", "drei Viertel"}, {"1/2", "ein halb"}, {"1/3", "ein Drittel"}, {"9/10", "neun Zehntel"}, {"1/10", "ein Zehntel"},
+       {{"3/4", "drei Viertel"}, {"1/3", "ein Drittel"}, {"9/10", "neun Zehntel"}, {"1/10", "ein Zehntel"},
         {"1/11", "1/11"}, {"2/2", "2/2"}, {"0/5", "0/5"}, {"24/7", "24/7"}}},
       {"es", {{"", ""}, {"Añade ", " litro."}},
-       {{"1/2", "un medio"}, {"2/3", "dos tercios"}, {"1/4", "un cuarto"}, {"7/10", "siete décimos"}, {"1/11", "1/11"}, {"3/2", "3/2"}}},
+       {{"2/3", "dos tercios"}, {"1/4", "un cuarto"}, {"7/10", "siete décimos"}, {"1/11", "1/11"}, {"3/2", "3/2"}}},
       {"fr", {{"", ""}, {"Environ ", " des gens."}},
        {{"1/3", "un tiers"}, {"2/3", "deux tiers"}, {"3/4", "trois quarts"}, {"1/2", "un demi"}, {"5/8", "cinq huitièmes"},
         {"1/11", "1/11"}}},
       {"it", {{"", ""}, {"Compra ", " kilo."}},
-       {{"1/2", "un mezzo"}, {"2/3", "due terzi"}, {"3/4", "tre quarti"}, {"1/10", "un decimo"}, {"1/11", "1/11"}}},
+       {{"2/3", "due terzi"}, {"3/4", "tre quarti"}, {"1/10", "un decimo"}, {"1/11", "1/11"}}},
       {"hi", {{"", ""}, {"मुझे ", " किलो दो।"}},
        {{"1/2", "आधा"}, {"1/3", "एक तिहाई"}, {"2/3", "दो तिहाई"}, {"1/4", "एक चौथाई"}, {"3/4", "तीन चौथाई"}, {"2/4", "2/4"},
         {"1/5", "1/5"}}},
+      // one half alone or before a word of "of", and before a noun it agrees with
+      {"de", {{"", ""}, {"Etwa ", " der Leute."}}, {{"1/2", "ein halb"}}},
+      {"es", {{"", ""}, {"Come ", " de la tarta."}}, {{"1/2", "un medio"}}},
+      {"fr", {{"Environ ", " des gens."}}, {{"1/2", "un demi"}}},
+      {"it", {{"", ""}, {"Mangia ", " della torta."}}, {{"1/2", "un mezzo"}}},
+      {"de", {{"Nimm ", " Liter!"}}, {{"1/2", "ein halber"}}},
+      {"de", {{"Nimm ", " Glas!"}, {"Nimm ", " Kilo!"}, {"Nimm ", " Pfund!"}}, {{"1/2", "ein halbes"}}},
+      {"de", {{"Nimm ", " Tasse!"}, {"Warte ", " Stunde."}}, {{"1/2", "eine halbe"}}},
+      {"de", {{"Mit ", " Tasse."}}, {{"1/2", "einer halben"}}},
+      {"de", {{"In ", " Jahr."}}, {{"1/2", "einem halben"}}},
+      {"es", {{"Añade ", " taza."}, {"Espera ", " hora."}}, {{"1/2", "media"}}},
+      {"es", {{"Añade ", " litro."}}, {{"1/2", "medio"}}},
+      {"it", {{"Compra ", " kilo."}, {"Aggiungi ", " litro."}}, {{"1/2", "mezzo"}}},
+      {"it", {{"Aggiungi ", " tazza."}}, {{"1/2", "mezza"}}},
   });
+  EXPECT_EQ(spoken("Ajoutez 1/2 tasse.", "fr"), "Ajoutez une demi-tasse.");
+  EXPECT_EQ(spoken("Versez 1/2 litre d'eau.", "fr"), "Versez un demi-litre d'eau.");
+  EXPECT_EQ(spoken("Attendez 1/2 heure.", "fr"), "Attendez une demi-heure.");
+  EXPECT_EQ(spoken("Aspetta 1/2 ora.", "it"), "Aspetta mezz'ora.");
 }
 
 // A year-first date is read as the language's own day-first date, each day at the bounds of its

@@ -55,8 +55,21 @@ std::string before(std::string_view text, std::string_view ending) {
 
 }  // namespace
 
+namespace {
+
+// The ways a half is said after its whole and "und" ("drei und eine halbe stunde", "drei stunden
+// und eine halbe").
+constexpr std::string_view kHalves[] = {" und eine halbe", " und ein halber", " und ein halbes", " und einhalb"};
+
+}  // namespace
+
 std::optional<std::string> whole_and_half(std::string_view word) {
   if (word == "anderthalb") return "1,5";
+  for (const auto half : kHalves) {
+    if (!ends_with(word, half)) continue;
+    const auto whole = cardinal::words_to_number(before(word, half));
+    return whole && *whole > 0 ? std::optional(to_digits(*whole) + ",5") : std::nullopt;
+  }
   if (word.size() > 8 && ends_with(word, "einhalb")) {
     if (const auto whole = cardinal::words_to_number(word.substr(0, word.size() - 7)); whole && *whole > 0) {
       return to_digits(*whole) + ",5";
@@ -83,6 +96,15 @@ std::optional<std::string> parse_number(std::string_view text) {
 
 std::optional<std::string> parse(std::string_view span) {
   const std::string t = lowered_trimmed(span);
+  // A whole count, its unit and a half after them are one amount ("drei stunden und eine halbe"
+  // -> "3,5 h").
+  for (const auto half : kHalves) {
+    if (!ends_with(t, half)) continue;
+    const auto whole = parse(before(t, half));
+    const auto unit = whole ? whole->rfind(' ') : std::string::npos;
+    if (unit == std::string::npos || whole->find_first_of(",/") != std::string::npos) return std::nullopt;
+    return whole->substr(0, unit) + ",5" + whole->substr(unit);
+  }
   if (const std::size_t pro = t.find(" pro "); pro != std::string::npos) {
     const auto unit = rateUnit(trimmed(std::string_view(t).substr(pro + 5)));
     if (unit) {

@@ -643,6 +643,15 @@ bool indefinite(const cjk::ScalarText& chars, std::size_t from, std::size_t to) 
   return describedAt(chars, to + 1);
 }
 
+// A plural or a pair before 是, then 一 and a counter of a group, say they belong together, also where the
+// clause ends: "他们是一对" (a couple), "我们俩是一组", "这俩是一套". One alone counts ("他是一个"), and so do
+// more groups ("他们是两对").
+bool oneGroup(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kGroups = U"对组套伙队";
+  if (to != from + 1 || chars[from] != U'一' || from < 2 || chars[from - 1] != U'是' || to >= chars.size()) return false;
+  return (chars[from - 2] == U'们' || chars[from - 2] == U'俩') && kGroups.find(chars[to]) != std::u32string_view::npos;
+}
+
 // 一种 before what it describes says "a kind of", "a", wherever it stands: "一种感觉", "有一种感觉",
 // "他给人一种亲切感". Kinds are counted by the other numerals ("三种感觉"), or where 一种 ends the clause or
 // stands before a particle, 的, 半 or 多 ("只有一种", "一种的").
@@ -674,7 +683,8 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          namesASchool(chars, from, to) || aCoupleOf(chars, from, to) || onceUponATime(chars, from, to) ||
          byOneself(chars, from, to) || indefinite(chars, from, to) || doneOnce(chars, from, to) ||
          wholeOf(chars, from, to) || oneOfMine(chars, from, to) || firstHand(chars, from, to) ||
-         aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to);
+         aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to) ||
+         oneGroup(chars, from, to);
 }
 
 namespace {

@@ -253,6 +253,35 @@ TEST(ChinesePipeline, DigitsAfterTheNameOfACodeAreTheCode) {
   checkInFrames(frames, forms);
 }
 
+// Each code's name takes a count-off of as many digits as such a code has, from the fewest to the most, and
+// leaves one digit fewer or more as said ("房间号", "房号" and "门牌号" end in the number cue 号, which takes any
+// length; past nine digits a count-off is out of order and read without a name).
+TEST(ChinesePipeline, EachCodeNameTakesItsLengths) {
+  struct Lengths {
+    const char* name;
+    std::size_t shortest, longest;
+  };
+  const Lengths names[] = {{"邮编", 6, 6},   {"邮政编码", 6, 6}, {"客服", 5, 5},    {"验证码", 4, 8}, {"校验码", 4, 8},
+                           {"密码", 4, 8},   {"取件码", 4, 8},   {"提取码", 4, 8},  {"取货码", 4, 8}, {"兑换码", 4, 12},
+                           {"激活码", 4, 12}, {"房间", 3, 6},    {"联系", 5, 12},  {"致电", 5, 12}};
+  const char* const said[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "零", "一", "二", "三"};
+  const auto countOff = [&](std::size_t length, bool written) {
+    std::string out;
+    for (std::size_t k = 0; k < length; ++k) out += written ? std::string(1, "1234567890123"[k]) : said[k];
+    return out;
+  };
+  for (const auto& [name, shortest, longest] : names) {
+    for (const std::size_t length : {shortest, longest}) {
+      EXPECT_EQ(normalize_zh(std::string(name) + "是" + countOff(length, false)), std::string(name) + "是" + countOff(length, true)) << name;
+    }
+    for (const std::size_t length : {shortest - 1, longest + 1}) {
+      if (length > 9) continue;
+      const std::string text = std::string(name) + "是" + countOff(length, false);
+      EXPECT_EQ(normalize_zh(text), text) << name << " " << length;
+    }
+  }
+}
+
 // Without a cue a run of three digit words or more said one by one is a number too, wherever it
 // stands, up to a bank card's length; a count said in order, a word of the dictionary, a run beside
 // another numeral or a point, and shorter or longer runs keep their old reading.
@@ -567,7 +596,9 @@ TEST(ChinesePipeline, OneAfterTheCopulaIsAnArticle) {
   checkInFrames(frames, forms);
   check(normalize_zh, {
       {"他是一个好人", "他是一个好人"}, {"我们是一个团队", "我们是一个团队"}, {"它是一种病", "它是一种病"},
-      {"他们俩是一对好朋友", "他们俩是一对好朋友"}, {"他们俩是一对", "他们俩是1对"},
+      {"他们俩是一对好朋友", "他们俩是一对好朋友"}, {"他们俩是一对", "他们俩是一对"}, {"他们是一对", "他们是一对"},
+      {"我们俩是一组", "我们俩是一组"}, {"这俩是一套", "这俩是一套"}, {"他们是两对", "他们是2对"}, {"他是一对", "他是1对"},
+      {"他们是一本", "他们是1本"},
       {"真是一个好人", "真是1个好人"}, {"是一个好人", "是1个好人"}, {"要是一个人去", "要是1个人去"},
   });
 }
