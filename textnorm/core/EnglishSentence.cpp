@@ -257,7 +257,9 @@ bool wordOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, c
       {"one", {"at"}, {"point"}},      {"one", {"at"}, {"time"}},          {"one", {"square"}, {}},
       {"one", {"one", "on"}, {}},      {"one", {}, {"on", "one"}},         {"second", {}, {"opinion"}},
       {"third", {}, {"world"}},        {"first", {"the"}, {"of", "many"}}, {"one", {}, {"more", "thing"}},
-      {"one", {}, {"more", "time"}},   {"first", {"in", "the"}, {"place"}}, {"second", {"in", "the"}, {"place"}}};
+      {"one", {}, {"more", "time"}},   {"first", {"in", "the"}, {"place"}}, {"second", {"in", "the"}, {"place"}},
+      {"one", {}, {"at", "a", "time"}}, {"one", {}, {"after", "another"}}, {"one", {"for"}, {"thing"}},
+      {"one", {}, {"and", "all"}},     {"one", {}, {"or", "another"}}};
   const std::string word = lower(start);
   for (const auto& phrase : kPhrases) {
     if (phrase.word != word || start < phrase.before.size()) continue;
@@ -1516,6 +1518,13 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
       const bool adjective = unit == "hour" && count != "1" && start > 0 && is_determiner("en", lowerAt(start - 1)) &&
                              wordAt(match->end) && !is_function_word("en", lowerAt(match->end));
       if ((unit == "hour" || unit == "hours") && (minutesAfter || adjective)) match->written = count + " " + tokens[match->end - 1].text;
+    }
+    // "point" after a determiner or an adjective is the noun, no decimal point with no whole part
+    // ("a good point five people said it", "fair point two of us agree"); after any other word it
+    // is said for the point ("add point five liters").
+    if (match && match->written.size() > 1 && match->written[0] == '.' && start > 0 && lowerAt(start) == "point" &&
+        (is_determiner("en", lowerAt(start - 1), false) || is_adjective_before_noun("en", lowerAt(start - 1)))) {
+      return std::optional<SpanMatch>();
     }
     if (match && dayAfterMonthAndDay(tokens, start, *match)) match->written = ordinalDayAt(tokens, start)->second;
     if (auto named = match ? dayOfMonthBeforeNoun(tokens, start, *match) : std::nullopt) match->written = std::move(*named);

@@ -428,6 +428,8 @@ TEST_F(English, AnHourAndMinutesAfterALabelNounAreItsNumber) {
     for (const char* verb : {" is ", " was "}) {
       const std::string text = std::string("my ") + label + verb + "five forty";
       EXPECT_EQ(english(text), std::string("my ") + label + verb + "540") << text;
+      // The noun may open the sentence.
+      EXPECT_EQ(english(text.substr(3)), text.substr(3, text.size() - 13) + "540") << text.substr(3);
     }
   }
   expectFramed({{"my flight is ", ""}, {"the train was ", ""}, {"the meeting is ", ""}, {"my locker is at ", ""}},
@@ -1162,9 +1164,13 @@ TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
                 {"in the second place", "in the second place"},
                 {"at one point", "at one point"}, {"at one time", "at one time"}, {"back to square one", "back to square one"},
                 {"a one on one meeting", "a one on one meeting"}, {"one on one", "one on one"},
+                {"one at a time", "one at a time"}, {"one after another", "one after another"},
+                {"for one thing", "for one thing"}, {"thanks one and all", "thanks one and all"},
+                {"in one way or another", "in one way or another"}, {"one or another", "one or another"},
+                {"one at a time five", "one at a time 5"},
                 // the number
                 {"he scored one point", "he scored 1 point"}, {"at one point five", "at 1.5"}, {"one time", "1 time"},
-                {"square two", "square 2"}, {"one on two", "1 on 2"},
+                {"square two", "square 2"}, {"one on two", "1 on 2"}, {"one thing", "1 thing"},
                 {"the second thought", "the second thought"},
                 {"at first street", "at 1st street"}, {"at second base", "at 2nd base"}, {"at third glance", "at third glance"},
                 {"first place", "1st place"}, {"first of them", "1st of them"}, {"she took first place", "she took 1st place"},
@@ -1280,6 +1286,17 @@ TEST_F(English, AMarkBeforeMayAndADayIsTheMark) {
                {{"tuesday comma may fifth", "tuesday , may 5"}, {"friday comma may twenty first", "friday , may 21"},
                 {"the meeting comma may five", "the meeting , may 5"}});
   EXPECT_EQ(english("the trial period may end"), "the trial period may end");
+}
+
+
+// "point" after a determiner or an adjective is the noun: the number after it is read alone, for
+// each number; after another word a point and digits are the decimal without its whole part.
+TEST_F(English, PointAfterAnAdjectiveIsTheNoun) {
+  expectFramed({{"", ""}, {"well ", " agree"}},
+               {{"fair point two of us", "fair point 2 of us"}, {"a good point five people", "a good point 5 people"},
+                {"the point three of them", "the point 3 of them"}, {"the main point twelve of us", "the main point 12 of us"}});
+  expectFramed({{"", ""}, {"please ", " now"}},
+               {{"add point five liters", "add .5 l"}, {"three point five", "3.5"}, {"zero point two", "0.2"}});
 }
 
 }  // namespace

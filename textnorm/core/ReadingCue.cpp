@@ -714,11 +714,10 @@ std::optional<std::string> dashedCodeOf(const std::vector<Pretoken>& tokens, std
   return said;
 }
 
-// Whether a name stands right before the four digits at `start`, which names the event or the plan
-// of that year ("Expo 2025 opens", "Euro 2024", "Vision 2030"): a capitalised word that is no word
-// of the clause (a function word, a pronoun, a verb of being, an adverb in "-ly": "In 2025",
-// "Only 2000"), and no word of a code, a place or a part, whose numbers are read otherwise.
-bool nameBeforeYear(const std::vector<Pretoken>& tokens, std::size_t start) {
+// Whether a name stands right before the number at `start`: a capitalised word that is no word of
+// the clause (a function word, a pronoun, a verb of being, an adverb in "-ly": "In 2025", "Only
+// 2000"), and no word of a code, a place or a part, whose numbers are read otherwise.
+bool nameBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
   static constexpr std::string_view kCountWords[] = {"only", "just", "about", "around", "some", "almost", "nearly", "over", "under", "total"};
   if (start == 0 || tokens[start].separator.empty() || !capitalisedName(tokens[start - 1].text)) return false;
   const std::string word = lowered(tokens[start - 1]);
@@ -727,7 +726,24 @@ bool nameBeforeYear(const std::vector<Pretoken>& tokens, std::size_t start) {
                           is_subject_pronoun("en", word) || (word.size() > 4 && word.compare(word.size() - 2, 2, "ly") == 0);
   const bool labelWord = listed(kCodeWords, word) || listed(kDigitByDigitWords, word) || listed(kPlaceNouns, word) ||
                          listed(kCountRangeWordsBefore, word) || listed(kTelephoneWords, word);
-  return !clauseWord && !labelWord && tn::en::date::parse(join_span(tokens, start, start + 1)).has_value();
+  return !clauseWord && !labelWord;
+}
+
+// Whether four digits after a name are the year of the event or the plan it names ("Expo 2025
+// opens", "Euro 2024", "Vision 2030").
+bool nameBeforeYear(const std::vector<Pretoken>& tokens, std::size_t start) {
+  return nameBefore(tokens, start) && tn::en::date::parse(join_span(tokens, start, start + 1)).has_value();
+}
+
+// Whether three digits after a name are the model or the number it names, said in pairs as a year
+// is, as they are after a noun of a place or a vehicle ("A Boeing 747" is "seven forty seven", "A
+// Porsche 911" "nine eleven", "Route 101" "one oh one"):
+// not after a verb said at the start of a sentence ("Add 250 g"), nor before a unit or a plural
+// they count ("Boeing 300 jets").
+bool nameBeforeModel(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
+  const std::string_view next = wordAfter(tokens, end);
+  return nameBefore(tokens, start) && !is_a_verb("en", lowered(tokens[start - 1]), true) &&
+         !tn::en::measure::UNITS().count(std::string(next)) && !pluralCountedNoun(next);
 }
 
 // Whether `word` may be the noun a number before it describes: a word of letters in lower case
@@ -839,7 +855,9 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
     return std::nullopt;
   }
   if (!governed) return std::nullopt;
-  if (const auto measure = tn::en::measure::parse(spacedGluedUnit(text).value_or(text))) {
+  // A range of measures says its unit once, after the second ("A 5-10 km run").
+  const auto measure = text.find('-') != std::string::npos ? tn::en::range::parse(text) : tn::en::measure::parse(spacedGluedUnit(text).value_or(text));
+  if (measure) {
     for (const auto& [written, unit] : tn::en::measure::UNITS()) {
       if (auto one = singular(*measure, unit.plural, unit.singular)) return one;
     }
@@ -897,6 +915,9 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // Four digits after the label of a part of a year are that year, before a plural too ("Q3 2024
   // results"), and so are those after the name of an event or a plan ("Expo 2025", "Vision 2030").
   if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && (periodLabel(before) || nameBeforeYear(tokens, start))) {
+    return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
+  }
+  if (text.size() == 3 && tn::en::allDigits(text) && text[0] != '0' && (listed(kPlaceNouns, before) || nameBeforeModel(tokens, start, end))) {
     return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
   }
   // The label of a fiscal year glued to its year is said before it ("FY2024").
@@ -960,11 +981,20 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   const bool betweenNames = start > 0 && !tokens[start].separator.empty() && capitalisedName(tokens[start - 1].text) &&
                             capitalisedName(wordAfter(tokens, end));
   // An even pair before the noun it describes is one word of two halves ("a 50-50 split", "a 2-2
-  // draw"), said with its dash as it stands, whatever governs it.
-  if (const auto dash = text.find('-'); dashedScore(text) && text.substr(0, dash) == text.substr(dash + 1) &&
-                                        nounItDescribes(wordAfter(tokens, end))) {
-    const std::string half = *tn::en::cardinal::parse(text.substr(0, dash));
-    return half + "-" + half;
+  // draw"), and so is any pair before a split's noun, its shares ("a 60-40 split"), said with the
+  // dash as they stand, whatever governs them; before a noun of work the pair is the hours of the
+  // working day ("a 9-5 job" is "a nine to five job").
+  static constexpr std::string_view kSplitNouns[] = {"split", "splits"};
+  static constexpr std::string_view kWorkNouns[] = {"job", "jobs", "shift", "shifts", "workday", "workdays"};
+  if (const auto dash = text.find('-'); dashedScore(text)) {
+    const std::string first = text.substr(0, dash), second = text.substr(dash + 1);
+    const std::string next = quillory::text::toLower(std::string(wordAfter(tokens, end)));
+    if ((first == second && nounItDescribes(wordAfter(tokens, end))) || listed(kSplitNouns, next)) {
+      return *tn::en::cardinal::parse(first) + "-" + *tn::en::cardinal::parse(second);
+    }
+    if (listed(kWorkNouns, next) && std::stoi(first) <= 12 && std::stoi(second) <= 12) {
+      return *tn::en::cardinal::parse(first) + " to " + *tn::en::cardinal::parse(second);
+    }
   }
   if (dashedScore(text) && (ratioCue(tokens, start, end) || cueBefore(tokens, start, kDashedScoreWords) || betweenNames)) {
     std::string colon = text;
@@ -1101,6 +1131,8 @@ std::vector<itn::en::time::ScoreClause> ratio_cues_before(const std::vector<Pret
   return before;
 }
 
+bool is_noun_a_number_describes(std::string_view word) { return nounItDescribes(word); }
+
 bool time_word_before(const std::vector<Pretoken>& tokens, std::size_t start) { return timeWordBefore(tokens, start); }
 
 bool time_word_around(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
@@ -1156,6 +1188,14 @@ bool may_hold_cue(std::string_view text) {
   for (std::size_t i = 0; i + 3 <= text.size() && !joinedDigits; ++i) {
     const bool alone = (i == 0 || !isDigit(text[i - 1])) && (i + 3 == text.size() || !isDigit(text[i + 3]));
     joinedDigits = alone && serviceNumber(text.substr(i, 3));
+  }
+  // Three digits after a capitalised word, which may name a model ("Boeing 747").
+  for (std::size_t i = 2; i + 3 <= text.size(); ++i) {
+    const bool three = text[i - 1] == ' ' && isDigit(text[i]) && isDigit(text[i + 1]) && isDigit(text[i + 2]) &&
+                       (i + 3 == text.size() || !isDigit(text[i + 3]));
+    std::size_t word = i - 1;
+    while (word > 0 && isLetter(text[word - 1])) --word;
+    if (three && word < i - 1 && text[word] >= 'A' && text[word] <= 'Z') return true;
   }
   // Four digits or more, which the words around them may make a year or a count.
   for (std::size_t i = 0, run = 0; i < text.size(); ++i) {

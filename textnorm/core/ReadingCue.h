@@ -43,6 +43,12 @@ bool telephone_cue_after(const std::vector<Pretoken>& tokens, std::size_t end);
 // or none; one pass over the tokens.
 std::vector<itn::en::time::ScoreClause> ratio_cues_before(const std::vector<Pretoken>& tokens);
 
+// Whether `word` may be the noun an amount, a measure or a pair of numbers right before it
+// describes ("fee" of "a $5 fee", "truck" of "a 4×4 truck"): a word of letters in lower case that
+// is no word of the clause said after a quantity ("today", "long"), no function word, copula,
+// modal or pronoun.
+bool is_noun_a_number_describes(std::string_view word);
+
 // Whether a time word ("at", "until" ...) stands right before `start`.
 bool time_word_before(const std::vector<Pretoken>& tokens, std::size_t start);
 

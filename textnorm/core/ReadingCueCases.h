@@ -78,8 +78,10 @@ inline SpokenCases ratio_cue_cases() {
       std::string dashed = written;
       dashed[dashed.find(':')] = '-';
       for (const std::string cue : cues) cases.emplace_back("The " + cue + " was " + dashed + ".", "The " + cue + " was " + ratio + ".");
+      // Before a split's noun a dashed pair is its shares, said with the dash.
+      const std::string shares = written == "21:19" ? "twenty one-nineteen" : "one-ten";
       for (const std::string result : results) {
-        cases.emplace_back("They took a " + dashed + " " + result + ".", "They took a " + ratio + " " + result + ".");
+        cases.emplace_back("They took a " + dashed + " " + result + ".", "They took a " + (result == "split" ? shares : ratio) + " " + result + ".");
       }
     }
     cases.emplace_back("Dinner is " + written + ".", "Dinner is " + time + ".");
@@ -472,7 +474,25 @@ inline SpokenCases dashed_pair_cases() {
     cases.emplace_back("It ended " + written + " today.", "It ended " + score + " today.");
     cases.emplace_back("They tied " + written + " at home", "They tied " + score + " at home");
   }
-  cases.insert(cases.end(), {{"A 3-4 split.", "A three to four split."}, {"A 50-40 split.", "A fifty to forty split."}});
+  // Any pair before a split's noun is its shares, and one of hours before a noun of work the
+  // working day; after either noun, or past the hours of a clock, the pair keeps its reading.
+  const std::pair<std::string, std::string> shares[] = {
+      {"60-40", "sixty-forty"}, {"3-4", "three-four"}, {"70-30", "seventy-thirty"}, {"2-1", "two-one"}, {"100-0", "one hundred-zero"}};
+  for (const auto& [written, said] : shares) {
+    cases.emplace_back("A " + written + " split.", "A " + said + " split.");
+    cases.emplace_back("The profits were a " + written + " split", "The profits were a " + said + " split");
+    cases.emplace_back("They won with " + written + " splits", "They won with " + said + " splits");
+  }
+  const std::pair<std::string, std::string> hours[] = {{"9-5", "nine to five"}, {"8-4", "eight to four"}, {"7-12", "seven to twelve"}, {"12-1", "twelve to one"}};
+  for (const auto& [written, said] : hours) {
+    cases.emplace_back("A " + written + " job.", "A " + said + " job.");
+    cases.emplace_back("He works " + written + " shifts", "He works " + said + " shifts");
+    cases.emplace_back("Her " + written + " workday", "Her " + said + " workday");
+  }
+  cases.insert(cases.end(), {{"A 3-2 win.", "A three to two win."},
+                             {"A 9-13 job.", "A nine-thirteen job."},
+                             {"A 13-5 job.", "A thirteen-five job."},
+                             {"The split was 60-40.", "The split was sixty-forty."}});
   return cases;
 }
 
@@ -631,6 +651,26 @@ inline SpokenCases clock_year_and_count_cases() {
                              {"The 1904 runs.", "The nineteen oh four runs."},
                              {"In 1904 runs were rare.", "In nineteen oh four runs were rare."},
                              {"He scored 1904 glass.", "He scored nineteen oh four glass."}});
+  // Three digits after a name, or after a noun of a place or a vehicle, are said in pairs; after a
+  // verb at the start of a sentence, a word of the clause or a label, or before a unit or a plural
+  // they count, they are a count.
+  const std::pair<std::string, std::string> models[] = {
+      {"747", "seven forty seven"}, {"911", "nine eleven"}, {"101", "one oh one"}, {"380", "three eighty"}, {"100", "one hundred"}};
+  for (const auto& [written, said] : models) {
+    for (const std::string name : {"Boeing", "Porsche", "Airbus", "Route", "Room", "Gate", "Interstate"}) {
+      cases.emplace_back("A " + name + " " + written + ".", "A " + name + " " + said + ".");
+      cases.emplace_back("Take the " + name + " " + written + " north", "Take the " + name + " " + said + " north");
+    }
+  }
+  cases.insert(cases.end(), {{"Add 250 g flour.", "Add two hundred and fifty grams flour."},
+                             {"Boeing 300 jets", "Boeing three hundred jets"},
+                             {"Boeing 747 km", "Boeing seven hundred and forty seven kilometers"},
+                             {"Level 123 is hard", "Level one hundred and twenty three is hard"},
+                             {"Chapter 123 begins", "Chapter one hundred and twenty three begins"},
+                             {"Over 747 came", "Over seven hundred and forty seven came"},
+                             {"Only 747 left", "Only seven hundred and forty seven left"},
+                             {"boeing 747", "boeing seven hundred and forty seven"},
+                             {"A Boeing 0747.", "A Boeing zero seven four seven."}});
   return cases;
 }
 
@@ -1032,7 +1072,15 @@ inline SpokenCases written_sign_cases() {
                              {"5\u00D73 is 15.", "five times three is fifteen."},
                              {"Take 5 \u00D7 3 now", "Take five times three now"},
                              {"a\u00D73 b", "a\u00D73 b"},
-                             {"x 5\u00D7y", "x 5\u00D7y"}});
+                             {"x 5\u00D7y", "x 5\u00D7y"},
+                             // Glued between whole numbers before the noun they describe, the sides of a
+                             // dimension; before a word of the clause, or with a blank, a product.
+                             {"A 4\u00D74 truck.", "A four by four truck."},
+                             {"A 2\u00D73 grid here", "A two by three grid here"},
+                             {"(a 10\u00D710 room)", "(a ten by ten room)"},
+                             {"5\u00D73 is 15.", "five times three is fifteen."},
+                             {"5\u00D73 today", "five times three today"},
+                             {"A 4 \u00D7 4 truck.", "A four times four truck."}});
   return cases;
 }
 
@@ -1245,7 +1293,16 @@ inline SpokenCases singular_before_noun_cases() {
                              {"It cost $3 bnx.", "It cost three dollars bnx."},
                              {"I bought $20 tickets.", "I bought twenty dollars tickets."},
                              {"I bought the $20 tickets.", "I bought the twenty dollar tickets."},
-                             {"the $5 fee", "the five dollar fee"}});
+                             {"the $5 fee", "the five dollar fee"},
+                             // A range of measures before its noun says its unit once, in the singular.
+                             {"A 5-10 km run.", "A five to ten kilometer run."},
+                             {"The 10cm-15cm strips.", "The ten to fifteen centimeter strips."},
+                             {"a 3-4 kg bag", "a three to four kilogram bag"},
+                             {"Cut 10cm-15cm strips.", "Cut ten to fifteen centimeters strips."},
+                             {"It takes 3-4 days.", "It takes three to four days."},
+                             {"the 3-4 kg of it", "the three to four kilograms of it"},
+                             {"a $5-10 fee", "a five to ten dollar fee"},
+                             {"It costs $5-10 today", "It costs five to ten dollars today"}});
   return cases;
 }
 

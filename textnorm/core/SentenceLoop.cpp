@@ -283,22 +283,31 @@ bool leastNoMinus(const std::vector<Pretoken>& tokens, std::size_t start, std::s
          (language == "es" && word == "menos" && listed(kSpanish, before));
 }
 
-// Whether the German "komma" or "punkt", the French "virgule" or "point" or the Spanish "coma"
-// or "punto" at `start` is a dictated comma or full stop: a decimal begins with its whole part,
-// so after a word that is no number the word is the mark ("ja komma fünf minuten" -> "ja , 5
-// min", "estuvo bien punto tres personas" -> "estuvo bien . 3 personas"), never a decimal point
-// with nothing before it ("ja 0,5 min"); the number that follows it is read on its own.
-bool markAfterAWord(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
-                    const NumberWordTest& isNumberWord) {
-  if (start == 0 || tokens[start].separator.empty() || !isNumberWord) return false;
+// How the German "komma" or "punkt", the French "virgule" or "point" or the Spanish "coma" or
+// "punto" at `start` is read before a number: a decimal begins with its whole part, so after a
+// word that is no number the word is the dictated comma or full stop ("ja komma fünf minuten" ->
+// "ja , 5 min", "estuvo bien punto tres personas" -> "estuvo bien . tres personas"), never a
+// decimal point with nothing before it ("ja 0,5 min"), and the number that follows it is read on
+// its own; after a preposition, a determiner or another function word it is the noun of an item
+// ("unter punkt zwei", "del punto dos"). Only a number after the word makes it a decimal's point:
+// "punto final", "punto y coma" and "punkt punkt punkt" are the marks they say.
+enum class MarkWord { kDecimalPoint, kMark, kNoun };
+MarkWord markWordBeforeANumber(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
+                               const NumberWordTest& isNumberWord) {
+  if (start == 0 || tokens[start].separator.empty() || !isNumberWord) return MarkWord::kDecimalPoint;
   const std::string word = quillory::text::toLower(tokens[start].text);
   const bool mark = (language == "de" && (word == "komma" || word == "punkt")) ||
                     (language == "fr" && (word == "virgule" || word == "point")) ||
                     (language == "es" && (word == "coma" || word == "punto"));
-  // Only a number after the word makes it a decimal's point: "punto final", "punto y coma" and
-  // "punkt punkt punkt" are the marks they say.
-  return mark && !numberWordAt(tokens, start - 1, isNumberWord) && start + 1 < tokens.size() &&
-         !tokens[start + 1].separator.empty() && numberWordAt(tokens, start + 1, isNumberWord);
+  if (!mark || numberWordAt(tokens, start - 1, isNumberWord) || start + 1 >= tokens.size() ||
+      tokens[start + 1].separator.empty() || !numberWordAt(tokens, start + 1, isNumberWord)) {
+    return MarkWord::kDecimalPoint;
+  }
+  const std::string before = quillory::text::toLower(tokens[start - 1].text);
+  if (is_preposition_before_noun(language, before) || is_determiner(language, before) || is_function_word(language, before)) {
+    return MarkWord::kNoun;
+  }
+  return MarkWord::kMark;
 }
 
 // The French "moins" at `start` and the number after it, after "il est" or "il était", say the
@@ -1699,8 +1708,10 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         if (auto price = short_price(tokens, start, endLimit, language, isNumberWord, classify)) return price;
         auto match = find_best_span(tokens, start, endLimit, classify);
-        if (match && match->end > start + 1 && markAfterAWord(tokens, start, language, isNumberWord)) {
-          match = find_best_span(tokens, start, start + 1, classify);
+        if (match) {
+          const MarkWord markWord = markWordBeforeANumber(tokens, start, language, isNumberWord);
+          if (markWord == MarkWord::kNoun) match = SpanMatch{tokens[start].text, start + 1};
+          if (markWord == MarkWord::kMark && match->end > start + 1) match = find_best_span(tokens, start, start + 1, classify);
         }
         if (const auto pair = match ? number_pair_reading(tokens, start, *match, language, isNumberWord, classify) : NumberPair::kOneNumber;
             pair != NumberPair::kOneNumber) {

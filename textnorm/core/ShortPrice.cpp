@@ -85,6 +85,11 @@ bool priceAsked(const std::vector<Pretoken>& tokens, std::size_t start, std::str
     --cue;
   }
   if (is_price_cue(language, wordAt(tokens, cue))) return true;
+  // What a Spanish sum comes to: "sale a", "salen a".
+  static constexpr std::string_view kComesTo[] = {"sale", "salen", "saldrá", "saldría", "salió"};
+  if (language == "es" && wordAt(tokens, cue) == "a" && cue > 0 && spaced(cue) && listed(kComesTo, wordAt(tokens, cue - 1))) {
+    return true;
+  }
   // "sind das", "macht das": the demonstrative after its verb.
   if (demonstrative(wordAt(tokens, cue)) && cue > 0 && spaced(cue)) {
     const std::string verb = wordAt(tokens, cue - 1);
@@ -119,8 +124,8 @@ bool is_price_cue(std::string_view language, std::string_view word) {
                                                   "costaría", "vale", "valen", "valió", "valdrá", "valdría", "pagué", "pagó",
                                                   "pago", "pagaré", "cobran", "cobra", "cobró", "cobrarán"};
   static constexpr std::string_view kFrench[] = {"coûte", "coûtent", "coûtait", "coûté", "coûtera", "coûterait", "coute",
-                                                 "coutent", "vaut", "valent", "vaudra", "fait", "fera", "ferait", "payé",
-                                                 "paye", "paie", "paierai"};
+                                                 "coutent", "coûtaient", "vaut", "valent", "valait", "vaudra", "fait",
+                                                 "faisait", "fera", "ferait", "payé", "paye", "paie", "paierai"};
   if (language == "en") return listed(kEnglish, word);
   if (language == "de") return listed(kGerman, word);
   if (language == "es") return listed(kSpanish, word);
@@ -132,9 +137,13 @@ std::optional<SpanMatch> short_price(const std::vector<Pretoken>& tokens, std::s
                                      std::string_view language, const NumberWordTest& isNumberWord,
                                      const SpanClassifier& classify) {
   const auto spaced = [&](std::size_t k) { return k < endLimit && !tokens[k].separator.empty(); };
-  if ((language != "de" && language != "es" && language != "fr") || !isNumberWord || !priceAsked(tokens, start, language)) {
+  if ((language != "de" && language != "es" && language != "fr") || !isNumberWord || start == 0 ||
+      tokens[start].separator.empty()) {
     return std::nullopt;
   }
+  const bool asked = priceAsked(tokens, start, language);
+  // German puts the verb of a clause's second part last ("das würde zwölf fünfzig kosten").
+  if (!asked && language != "de") return std::nullopt;
   const auto whole = wholeAt(tokens, start, endLimit, language);
   if (!whole) return std::nullopt;
   std::size_t k = start + whole->second;
@@ -143,6 +152,19 @@ std::optional<SpanMatch> short_price(const std::vector<Pretoken>& tokens, std::s
   const auto hundredths = hundredthsAt(tokens, k, endLimit, language);
   if (!hundredths) return std::nullopt;
   const std::size_t end = k + hundredths->second;
+  if (!asked) {
+    // An infinitive or a participle of costing or paying after them, or a finite form after the
+    // clause's subject ("weil es neun neunzig kostet"); after a time's words a finite verb is the
+    // main clause's, whose first part they are ("im jahr neunzehn neunundneunzig kostete das").
+    static constexpr std::string_view kLast[] = {"kosten", "gekostet", "zahlen", "bezahlen", "gezahlt", "bezahlt", "betragen"};
+    static constexpr std::string_view kSubjects[] = {"es", "das", "dies", "er", "sie"};
+    static constexpr std::string_view kYears[] = {"jahr", "jahre", "jahren", "anno"};
+    if (!spaced(end) || listed(kYears, wordAt(tokens, start - 1))) return std::nullopt;
+    const std::string verb = wordAt(tokens, end);
+    const bool last = listed(kLast, verb) || (is_price_cue(language, verb) && listed(kSubjects, wordAt(tokens, start - 1)));
+    if (!last) return std::nullopt;
+    return SpanMatch{whole->first + "," + hundredths->first, end};
+  }
   if (end < tokens.size() && !tokens[end].separator.empty()) {
     const std::string next = wordAt(tokens, end);
     if (isNumberWord(next)) return std::nullopt;

@@ -1273,6 +1273,13 @@ TEST(SpokenMarksInASentence, AMarkAfterAWordIsTheMarkAfterANumberThePoint) {
       {"es", "bueno coma diez euros", "bueno , €10"},
       {"es", "dos coma cinco minutos", "2,5 min"},
       {"es", "cero coma cinco por ciento", "0,5 %"},
+      // After a preposition, a determiner or another function word the word is an item's noun.
+      {"de", "unter punkt zwei steht das", "unter punkt zwei steht das"},
+      {"de", "wir kommen zu punkt drei", "wir kommen zu punkt drei"},
+      {"es", "del punto dos", "del punto dos"},
+      {"es", "pasamos al punto tres", "pasamos al punto tres"},
+      {"fr", "passons au point trois", "passons au point trois"},
+      {"fr", "du point deux", "du point deux"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(normalize_sentence_with_max_span_lang(c.spoken, c.language, 16), c.written) << c.language << ": " << c.spoken;
@@ -1356,13 +1363,13 @@ TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) 
        {"son ", "eso son ", "esto es ", "el precio es ", "el precio es de ", "el total son ", "el importe fue ",
         "el precio era ", "el total eran ", "el importe fueron ", "serán ", "será ", "eso será ", "en total son ",
         "cuesta en total ", "costará ", "costarán ", "costaría ", "valdrá ", "valdría ", "pagaré ", "cobrarán ",
-        "eso sería ", "son solo "},
+        "eso sería ", "son solo ", "te sale a ", "salen a ", "me salió a "},
        {{"doce cincuenta", "12,50"}, {"nueve noventa y nueve", "9,99"}}},
       {"fr",
        {"c'est ", "ça est ", "le prix est ", "le prix est de ", "le total était ", "le montant est de ",
         "les prix sont ", "le montant était ", "ça vous fera ", "ça fera ", "ça ferait ", "ça sera ", "ça serait ",
         "ça coûte au total ", "ça coûtera ", "ça coûterait ", "ça vaudra ", "je paierai ", "c'est seulement ",
-        "ça fait en tout "},
+        "ça fait en tout ", "ça faisait ", "ça valait ", "ils coûtaient "},
        {{"douze cinquante", "12,50"}, {"neuf quatre-vingt-dix-neuf", "9,99"}}},
   };
   for (const auto& l : languages) {
@@ -1390,7 +1397,23 @@ TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) 
       {"es", "es doce cincuenta", "es 12 50"},
       {"es", "son las doce cincuenta", "son las 12:50"},
       {"es", "fueron doce cincuenta", "fueron 12 50"},
+      {"es", "voy a doce cincuenta", "voy a 12 50"},
   });
+}
+
+// A German clause may put its verb of costing or paying last: an infinitive or a participle after
+// the two numbers, or a finite form after the clause's subject, makes them a price; after a time's
+// words a finite verb is the main clause's, and a year's noun before them makes them its year.
+TEST(SpokenPriceInASentence, AGermanVerbOfCostingAfterTheNumbersAsksForAPrice) {
+  expectFramed("de",
+               {{"das würde ", " kosten"}, {"das hat ", " gekostet"}, {"ich habe ", " bezahlt"}, {"ich habe ", " gezahlt"},
+                {"wir müssen ", " zahlen"}, {"wir müssen ", " bezahlen"}, {"die kosten würden ", " betragen"},
+                {"weil es ", " kostet"}, {"weil das ", " kostete"}, {"wenn er ", " zahlt"}},
+               {{"zwölf fünfzig", "12,50"}, {"neun neunundneunzig", "9,99"}, {"drei null fünf", "3,05"}});
+  expectSentences({{"de", "im jahr neunzehn neunundneunzig kostete das viel", "im jahr 1999 kostete das viel"},
+                   {"de", "im jahr neunzehn neunundneunzig gekostet", "im jahr 1999 gekostet"},
+                   {"de", "neunzehn neunundneunzig kostet das", "1999 kostet das"},
+                   {"de", "wir haben zwölf fünfzig gemacht", "wir haben 1250 gemacht"}});
 }
 
 // A short price needs its verb, a whole of one to ninety-nine and hundredths of two digits; a
@@ -3990,7 +4013,7 @@ TEST(SpokenAddressInASentence, ANameSaidAsTwoWordsAfterWwwIsOneLabel) {
                {{"w w w dot cooking tales dot net", "www.cookingtales.net"},
                 {"w w w dot cooking tales dot co dot uk", "www.cookingtales.co.uk"},
                 {"h t t p s colon slash slash cooking tales dot net", "https://cookingtales.net"},
-                {"w w w dot tales dot net", "www.tales.net"},
+                {"w w w dot tales dot net", "www.tales.net"}, {"w w w dot go pro dot com", "www.gopro.com"},
                 {"w w w dot cooking tales dot net slash recipes", "www.cookingtales.net/recipes"}});
   expectFramed("en", {{"on sale today ", ""}}, {{"at best buy dot com", "at best buy.com"}});
 }

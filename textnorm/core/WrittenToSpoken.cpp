@@ -294,12 +294,24 @@ std::string with_plain_number_marks(std::string_view original) {
         continue;
       }
     }
-    // A multiplication sign between two numbers, glued or not, is said "times" ("5×3", "5 × 3").
+    // A multiplication sign between two numbers, glued or not, is said "times" ("5×3", "5 × 3"),
+    // but glued between two whole numbers before the noun they describe it joins the sides of a
+    // dimension, as a glued "x" does ("A 4×4 truck").
     if (text.compare(i, kTimes.size(), kTimes) == 0) {
       const std::size_t next = i + kTimes.size();
       const std::size_t number = next < text.size() && text[next] == ' ' ? next + 1 : next;
       const bool digitBefore = (!out.empty() && isDigit(out.back())) ||
                                (out.size() > 1 && out.back() == ' ' && isDigit(out[out.size() - 2]));
+      std::size_t numberEnd = number;
+      while (numberEnd < text.size() && isDigit(text[numberEnd])) ++numberEnd;
+      const std::size_t nounEnd = std::min(text.find_first_of(" .,;:!?)", numberEnd + 1), text.size());
+      const bool dimension = number == next && !out.empty() && isDigit(out.back()) && numberEnd > number && numberEnd < text.size() &&
+                             text[numberEnd] == ' ' && is_noun_a_number_describes(text.substr(numberEnd + 1, nounEnd - numberEnd - 1));
+      if (dimension) {
+        out += 'x';
+        i += kTimes.size() - 1;
+        continue;
+      }
       if (digitBefore && number < text.size() && isDigit(text[number])) {
         if (out.back() != ' ') out += ' ';
         out += "times ";

@@ -281,6 +281,8 @@ TEST(ClassGrammars, DecimalFractionOrdinal) {
                          {"13th", "thirteenth"}, {"111th", "one hundred eleventh"}, {"121st", "one hundred twenty first"},
                          {"1,000,000th", "one millionth"}, {"0th", "zeroth"}, {"11st", "eleven st"},
                          {"22th", "twenty two th"}, {"21th", "twenty one th"}, {"101th", "one zero one th"},
+                         // A wrong ending after a number of two digits keeps its words, after three its digits.
+                         {"99st", "ninety nine st"}, {"100st", "one zero zero st"},
                          {"st", "-"}, {"1", "-"}, {"1 st", "-"}, {"1ST", "-"}, {"-1st", "-"}, {"x1st", "-"},
                          // Up to the largest 64-bit number, leading zeros and commas dropped.
                          {"9223372036854775807th",
