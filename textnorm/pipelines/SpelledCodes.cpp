@@ -86,6 +86,22 @@ std::size_t ibanEnd(std::string_view text, const std::vector<Word>& words, std::
 // A blank or a line break between two words.
 bool partsWords(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 
+// The groups of digits of `word` joined by single dashes, two or more of up to eight digits each,
+// with closing marks after the last ("2024-0001.", "94105-1234"), or none.
+std::vector<std::string_view> dashedGroups(std::string_view word) {
+  constexpr std::size_t kLongestGroup = 8;
+  while (!word.empty() && isClosingMark(word.back())) word.remove_suffix(1);
+  std::vector<std::string_view> groups;
+  for (std::size_t at = 0; at <= word.size();) {
+    const std::size_t dash = std::min(word.find('-', at), word.size());
+    const std::string_view group = word.substr(at, dash - at);
+    if (group.empty() || group.size() > kLongestGroup || !std::all_of(group.begin(), group.end(), tn::en::isDigit)) return {};
+    groups.push_back(group);
+    at = dash + 1;
+  }
+  return groups.size() >= 2 ? groups : std::vector<std::string_view>{};
+}
+
 bool opensWithCapital(std::string_view word) {
   const std::u32string scalars = quillory::text::scalars(word.substr(0, 4));
   return !scalars.empty() && quillory::text::isUppercase(scalars[0]);
@@ -172,6 +188,26 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
       continue;
     }
     const std::string_view word = text.substr(words[w].begin, words[w].end - words[w].begin);
+    // Groups of digits joined by dashes with a later group of three digits or more led by a zero,
+    // or after a code's name, are a code's: each group said digit by digit, a pause between them
+    // ("Rechnung 2024-0001"); a date's groups stay the date's ("2024-01-05"), and a first group led
+    // by a zero is a telephone's area code, after a code's name too ("030-1234567").
+    if (const auto groups = dashedGroups(word); !groups.empty()) {
+      std::vector<std::string> before;
+      for (std::size_t k = w - std::min<std::size_t>(w, kWordsBeforeCode); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
+      const bool zeroLed = std::any_of(groups.begin() + 1, groups.end(), [](std::string_view g) { return g.size() >= 3 && g[0] == '0'; });
+      const bool date = groups.size() == 3 && groups[0].size() == 4 && groups[1].size() == 2 && groups[2].size() == 2;
+      const bool areaCode = groups[0].size() > 1 && groups[0][0] == '0';
+      if ((zeroLed || names_code(language, before)) && !date && !areaCode) {
+        out.append(text.substr(copied, words[w].begin - copied));
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+          if (g > 0) out += ", ";
+          for (std::size_t k = 0; k < groups[g].size(); ++k) out.append(k > 0 ? " " : "").append((*digits)[groups[g][k] - '0']);
+        }
+        copied = static_cast<std::size_t>(groups.back().data() + groups.back().size() - text.data());
+        continue;
+      }
+    }
     const std::size_t run = std::min(word.find_first_not_of("0123456789"), word.size());
     if (run < kShortestCode || run > kLongestCode || !std::all_of(word.begin() + run, word.end(), isClosingMark)) continue;
     std::vector<std::string> before;

@@ -47,6 +47,35 @@ TEST(SpelledCodes, DigitsAfterACodesNameAreItsDigitWords) {
   for (const auto& [language, written, said] : others) EXPECT_EQ(with_spelled_codes(written, language), said) << language << ": " << written;
 }
 
+// Groups of digits joined by dashes with a group of three digits or more led by a zero, or after a
+// code's name, are said group by group, a pause between them, in each language, in each frame; a
+// date, groups with no zero first and no name, a group past eight digits or of letters keep the
+// text.
+TEST(SpelledCodes, DashedGroupsOfACodeAreSaidGroupByGroup) {
+  struct Language {
+    std::string code, name, zero, two, four, one;
+  };
+  const Language languages[] = {{"de", "PLZ", "null", "zwei", "vier", "eins"},     {"es", "código", "cero", "dos", "cuatro", "uno"},
+                                {"fr", "code", "zéro", "deux", "quatre", "un"},    {"it", "codice", "zero", "due", "quattro", "uno"},
+                                {"hi", "पिन", "शून्य", "दो", "चार", "एक"}};
+  const std::pair<std::string, std::string> frames[] = {{"", ""}, {"Nr. ", " ist"}, {"x ", ","}, {"x ", "."}};
+  for (const auto& l : languages) {
+    const std::string said = l.two + " " + l.zero + " " + l.two + " " + l.four + ", " + l.zero + " " + l.zero + " " + l.zero + " " + l.one;
+    for (const auto& [before, after] : frames) {
+      EXPECT_EQ(with_spelled_codes(before + "2024-0001" + after, l.code), before + said + after) << l.code << before;
+    }
+    EXPECT_EQ(with_spelled_codes(l.name + " 24-1", l.code), l.name + " " + l.two + " " + l.four + ", " + l.one) << l.code;
+    EXPECT_EQ(with_spelled_codes("0-012", l.code), l.zero + ", " + l.zero + " " + l.one + " " + l.two) << l.code;
+    EXPECT_EQ(with_spelled_codes(l.name + " 02-4", l.code), l.name + " 02-4") << l.code;
+    // A first group led by a zero is a telephone's area code.
+    for (const std::string kept : {"2024-01-05", "24-1", "3-5", "2024-05", "123456789-0123", "2024-00a1", "-0001", "2024--0001",
+                                   "030-1234567", "0123-45"}) {
+      EXPECT_EQ(with_spelled_codes(kept, l.code), kept) << l.code << ": " << kept;
+    }
+  }
+  EXPECT_EQ(with_spelled_codes("2024-0001", "zh"), "2024-0001");
+}
+
 // A name that is the subject of its clause names the code after the clause's join with up to four
 // words between them, in each language; five words, a word that ends or joins a clause between,
 // or no join right before the number keep the text.

@@ -2857,6 +2857,19 @@ void expectFramed(const std::vector<FramedForms>& languages) {
   }
 }
 
+// Groups of digits joined by dashes with a zero-led group, or after a code's name, are a code's,
+// said group by group; a date keeps its reading.
+TEST(LanguageGrammars, ADashedCodeIsSaidGroupByGroup) {
+  expectFramed({
+      {"de", {{"", ""}, {"Rechnung ", " ist fällig."}}, {{"2024-0001", "zwei null zwei vier, null null null eins"}}},
+      {"de", {{"PLZ ", ""}}, {{"94105-1234", "neun vier eins null fünf, eins zwei drei vier"}}},
+      {"es", {{"Factura ", "."}}, {{"2024-0001", "dos cero dos cuatro, cero cero cero uno"}}},
+      {"fr", {{"Facture ", "."}}, {{"2024-0001", "deux zéro deux quatre, zéro zéro zéro un"}}},
+      {"it", {{"Fattura ", "."}}, {{"2024-0001", "due zero due quattro, zero zero zero uno"}}},
+      {"de", {{"Es ist ", "."}}, {{"2024-01-05", "fünfter Januar zweitausendvierundzwanzig"}}},
+  });
+}
+
 // A sign of comparison or of an approximate number, and a plus sign, glued before a number are
 // said as the language's words before the number it reads; a plus sign before a telephone number
 // stays the line's, as a sign glued after a letter does.
