@@ -117,12 +117,28 @@ bool writesPostalCodeBeforeTown(std::string_view language) {
   return language == "de" || language == "es" || language == "fr" || language == "it";
 }
 
-// Whether the five digits of word `w` are a postal code before its town's name, the line of an
-// address ("80331 München", "Musterstraße 1, 80331 München", "28013 Madrid, España"): they open
+// The prepositions of a place, where one lives or goes, before a postal code and its town in a
+// sentence ("Wir wohnen in 20095 Hamburg", "Il habite à 69001 Lyon").
+bool placePreposition(std::string_view language, std::string_view word) {
+  static constexpr std::string_view kGerman[] = {"in", "nach", "aus"};
+  static constexpr std::string_view kSpanish[] = {"en", "a", "de"};
+  static constexpr std::string_view kFrench[] = {"à", "a", "de", "en"};
+  static constexpr std::string_view kItalian[] = {"a", "in", "da", "di"};
+  const auto among = [&](const auto& words) { return std::find(std::begin(words), std::end(words), word) != std::end(words); };
+  if (language == "de") return among(kGerman);
+  if (language == "es") return among(kSpanish);
+  if (language == "fr") return among(kFrench);
+  return language == "it" && among(kItalian);
+}
+
+// Whether the five digits of word `w` are a postal code before its town's name: on the line of an
+// address ("80331 München", "Musterstraße 1, 80331 München", "28013 Madrid, España") they open
 // the text or a line or follow a comma, and one word with a capital follows them that ends the
-// line or stands before a comma. A count before its noun goes on into its sentence ("10000
-// Menschen kamen").
-bool postalCodeBeforeTown(std::string_view text, const std::vector<Word>& words, std::size_t w) {
+// line or stands before a comma; a count before its noun goes on into its sentence ("10000
+// Menschen kamen"). In a sentence they follow a preposition of a place, and the word with a
+// capital after them, with its marks, is no noun they count (in German nouns have capitals: "in
+// 10000 Metern", "nach 20000 Schritten" count) and no round thousands ("in 30000 Fuß Höhe").
+bool postalCodeBeforeTown(std::string_view text, const std::vector<Word>& words, std::size_t w, std::string_view language) {
   const auto at = [&](std::size_t k) { return text.substr(words[k].begin, words[k].end - words[k].begin); };
   const std::string_view code = at(w);
   if (code.size() != 5 || !std::all_of(code.begin(), code.end(), tn::en::isDigit) || w + 1 >= words.size()) return false;
@@ -131,8 +147,18 @@ bool postalCodeBeforeTown(std::string_view text, const std::vector<Word>& words,
   const bool beforeComma = town.size() > 1 && town.back() == ',';
   if (beforeComma) town.remove_suffix(1);
   const bool endsLine = w + 2 == words.size() || lineBreakBetween(text, words[w + 1].end, words[w + 2].begin);
-  return opensLine && (beforeComma || endsLine) && opensWithCapital(town) &&
-         std::none_of(town.begin(), town.end(), [](char c) { return tn::en::isDigit(c) || isClosingMark(c); });
+  if (opensLine && (beforeComma || endsLine) && opensWithCapital(town) &&
+      std::none_of(town.begin(), town.end(), [](char c) { return tn::en::isDigit(c) || isClosingMark(c); })) {
+    return true;
+  }
+  if (w == 0 || !placePreposition(language, quillory::text::toLower(at(w - 1))) || code.substr(2) == "000") return false;
+  const bool closed = !town.empty() && isClosingMark(town.back());
+  while (!town.empty() && isClosingMark(town.back())) town.remove_suffix(1);
+  // A German noun after the word with a capital makes that word a measure the number counts ("in
+  // 12345 Fuß Höhe").
+  const bool nounAfter = language == "de" && !closed && w + 2 < words.size() && opensWithCapital(at(w + 2));
+  return opensWithCapital(town) && std::none_of(town.begin(), town.end(), tn::en::isDigit) && !is_counted_noun(language, town) &&
+         !(language == "de" && is_german_counted_by_small_number(town)) && !nounAfter;
 }
 
 // Ten or eleven digits in one run are a telephone number's, said digit by digit: no one writes a
@@ -214,7 +240,7 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
     for (std::size_t k = w - std::min<std::size_t>(w, kWordsBeforeCode); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
     const bool named = names_code(language, before);
     if (!named && !ungroupedLongRun(text, words, w, run, language) &&
-        !(writesPostalCodeBeforeTown(language) && postalCodeBeforeTown(text, words, w))) {
+        !(writesPostalCodeBeforeTown(language) && postalCodeBeforeTown(text, words, w, language))) {
       continue;
     }
     // The word for a number written short right before the code is written out, which the
