@@ -4290,8 +4290,8 @@ TEST(DictatedSentence, LeastOrLessIsNoMinus) {
 }
 
 // English and German "minus" after a noun, a quantifier, "plus" or "plus or" is the word, no sign;
-// at the clause's start, after a verb, a form of "be", a preposition or a word of about it is the
-// sign, and between numbers the operator.
+// at the clause's start, after a verb, a form of "be", a preposition, a word of about it or "or"
+// after another word is the sign, and between numbers the operator.
 TEST(DictatedSentence, MinusAfterANounOrPlusIsNoSign) {
   expectSentences({{"en", "plus or minus two degrees", "plus or minus 2 degrees"},
                    {"en", "the total minus two dollars", "the total minus $2"},
@@ -4308,7 +4308,10 @@ TEST(DictatedSentence, MinusAfterANounOrPlusIsNoSign) {
                    {"de", "es sind minus drei grad draußen", "es sind -3 grad draußen"},
                    {"de", "bei minus fünf grad", "bei -5 grad"},
                    {"de", "die temperatur ist minus fünf grad", "die temperatur ist -5 grad"},
-                   {"de", "zehn minus zwei", "10 - 2"}});
+                   {"de", "zehn minus zwei", "10 - 2"},
+                   {"en", "it was two or minus three degrees", "it was 2 or -3 degrees"},
+                   {"en", "either five or minus five", "either 5 or -5"},
+                   {"de", "es sind zwei oder minus drei grad", "es sind zwei oder -3 grad"}});
 }
 
 // German "Pfund" is the pound sterling only where a word of its clause asks for money, before or
