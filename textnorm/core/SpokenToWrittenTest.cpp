@@ -1389,6 +1389,7 @@ TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) 
       {"es", "eran doce cincuenta", "eran 12 50"},
       {"fr", "ils sont douze cinquante", "ils sont 12 50"},
       {"fr", "c'était douze cinquante", "c'était 12 50"},
+      {"fr", "c 'est douze cinquante", "c 'est 12 50"},  // no "c'" glued to its copula
       {"de", "wir sind dann zwölf fünfzig", "wir sind dann 1250"},
       // Two words at most between the cue and the price.
       {"de", "das kostet jetzt nur zwölf fünfzig", "das kostet jetzt nur 12,50"},
@@ -1438,6 +1439,8 @@ TEST(SpokenPriceInASentence, OtherNumbersAfterAVerbOfCostingAreNoShortPrice) {
       {"de", "das kostet zwölf zwanzig euro", "das kostet €12,20"},
       {"de", "das kostet zehn elf euro", "das kostet €10,11"},
       {"de", "das kostet neun zehn euro", "das kostet neun zehn euro"},
+      {"de", "das kostet zehn zehn euro", "das kostet €10,10"},  // an estimate goes up
+      {"es", "cuesta veinte veinte euros", "cuesta €20,20"},
       {"es", "cuesta diez veinte euros", "cuesta €10, €20"},
       {"es", "cuesta doce veinte euros", "cuesta €12,20"},
       {"es", "cuesta diecinueve noventa y nueve euros", "cuesta €19,99"},

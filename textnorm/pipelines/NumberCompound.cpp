@@ -43,7 +43,7 @@ std::string with_number_compounds_apart(std::string_view text) {
       out += text[at++];
       continue;
     }
-    const std::size_t letters = end < text.size() && text[end] == '-' ? lettersAt(text, end + 1) : 0;
+    const std::size_t letters = text.compare(end, 1, "-") == 0 ? lettersAt(text, end + 1) : 0;
     const std::string part = letters > 0 ? quillory::text::toLower(text.substr(end + 1, letters)) : std::string();
     const bool counted = part == "mal" || part.compare(0, 4, "fach") == 0;
     const std::size_t partEnd = end + 1 + letters;

@@ -10,7 +10,7 @@ namespace {
 
 // The digits that open a word before a hyphen and a word of two letters or more are parted from
 // it with the mark the joining pass looks for; a number of four digits, a leading zero, digits
-// inside a word or after a decimal mark, one letter after the hyphen, digits after it, and the
+// inside a word or after a decimal mark, one letter after the hyphen, digits after it or after its letters, and the
 // counts of how often the grammars read whole keep the text.
 TEST(NumberCompound, TheNumberThatOpensACompoundIsPartedFromItsWords) {
   const std::pair<const char*, const char*> cases[] = {
@@ -24,6 +24,7 @@ TEST(NumberCompound, TheNumberThatOpensACompoundIsPartedFromItsWords) {
       {"Ein A4-Blatt", "Ein A4-Blatt"},
       {"Das 2,5-Zimmer-Haus", "Das 2,5-Zimmer-Haus"},
       {"Ein 3-D-Drucker", "Ein 3-D-Drucker"},
+      {"Typ 3-AB12", "Typ 3-AB12"},
       {"Ein 3-4-jähriges", "Ein 3-4-jähriges"},
       {"Die B2-3-Klasse", "Die B2-3-Klasse"},
       {"Ich war 3-mal da, das 3-Fache", "Ich war 3-mal da, das 3-Fache"},

@@ -7,6 +7,7 @@
 #include "textnorm/core/UnitRange.h"
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Driver.h"
+#include "textnorm/pipelines/AdjectivalNoun.h"
 #include "textnorm/pipelines/CompactNumbers.h"
 #include "textnorm/pipelines/DashedPair.h"
 #include "textnorm/pipelines/FrenchSecond.h"
@@ -16,6 +17,7 @@
 #include "textnorm/pipelines/RomanNumeral.h"
 #include "textnorm/pipelines/SlashedDate.h"
 #include "textnorm/pipelines/GermanShorthand.h"
+#include "textnorm/pipelines/HalfBeforeNoun.h"
 #include "textnorm/pipelines/HourOne.h"
 #include "textnorm/pipelines/IsoDate.h"
 #include "textnorm/pipelines/SignWords.h"
@@ -374,8 +376,8 @@ namespace de {
 std::string normalize(GrammarSlots& grammars, std::string_view text) {
   const std::string written = with_number_compounds_apart(
       with_read_dashed_pairs(with_joined_blank_groups(with_german_shorthand_written_out(with_day_first_dates(with_named_dotted_months(text), "de")), kPointGroups), "de"));
-  std::string spoken = with_number_compounds_joined(
-      with_opened_year_joins(written, run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, written, " ")));
+  std::string spoken = with_nominative_ordinals_before_adjectival_nouns(with_number_compounds_joined(
+      with_opened_year_joins(written, run(grammars, Slot::DE_CLASSIFY, Slot::DE_VERBALIZE, std::nullopt, written, " "))));
   // A day and a month that end the sentence take its stop in ("Am 24.12."), as an abbreviation
   // that ends one does ("Es dauert 2 Std."): the stop is said again. A measure alone or in a phrase
   // ("2 Std.", "seit 1 Std.") keeps its abbreviation's dot to itself: a sentence opens with a
@@ -482,7 +484,9 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // the grammars read years, clock times, dates and numbers, or said.
   const std::string marked =
       with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(with_hour_one_as_clock(with_quoted_years_bare(timed, code), code)), code), code), code);
-  const std::string apart = with_french_seconds_said(with_roman_numerals_in_digits(with_named_slashed_months(marked, code), code), code);
+  const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_named_slashed_months(marked, code), code), code);
+  // One half before its noun agrees with it as the one of the noun the grammars say does.
+  const std::string apart = with_halves_agreeing(named, code, [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); });
   std::string spoken;
   if (code == "fr") {
     spoken = withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(apart, "fr"), "fr"), " "));

@@ -93,6 +93,7 @@ TEST(SlashedDate, AGermanDottedDayAndMonthNoWordNamesAreWrittenWithTheMonthsName
       {"Geboren: 01.10.2024", "Geboren: 01.10.2024"},
       {"Geboren: 01.10", "Geboren: 01.10"},
       {"Geboren: 001.10.", "Geboren: 001.10."},
+      {"Geboren: 1..", "Geboren: 1.."},
       {"Version: 1.2.3", "Version: 1.2.3"},
   };
   for (const auto& [written, named] : cases) EXPECT_EQ(with_named_dotted_months(written), named) << written;

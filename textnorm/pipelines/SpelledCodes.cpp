@@ -86,6 +86,22 @@ std::size_t ibanEnd(std::string_view text, const std::vector<Word>& words, std::
 // A blank or a line break between two words.
 bool partsWords(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 
+// The groups of digits of `word` joined by single dashes, two or more of up to eight digits each,
+// with closing marks after the last ("2024-0001.", "94105-1234"), or none.
+std::vector<std::string_view> dashedGroups(std::string_view word) {
+  constexpr std::size_t kLongestGroup = 8;
+  while (!word.empty() && isClosingMark(word.back())) word.remove_suffix(1);
+  std::vector<std::string_view> groups;
+  for (std::size_t at = 0; at <= word.size();) {
+    const std::size_t dash = std::min(word.find('-', at), word.size());
+    const std::string_view group = word.substr(at, dash - at);
+    if (group.empty() || group.size() > kLongestGroup || !std::all_of(group.begin(), group.end(), tn::en::isDigit)) return {};
+    groups.push_back(group);
+    at = dash + 1;
+  }
+  return groups.size() >= 2 ? groups : std::vector<std::string_view>{};
+}
+
 bool opensWithCapital(std::string_view word) {
   const std::u32string scalars = quillory::text::scalars(word.substr(0, 4));
   return !scalars.empty() && quillory::text::isUppercase(scalars[0]);
@@ -101,12 +117,28 @@ bool writesPostalCodeBeforeTown(std::string_view language) {
   return language == "de" || language == "es" || language == "fr" || language == "it";
 }
 
-// Whether the five digits of word `w` are a postal code before its town's name, the line of an
-// address ("80331 München", "Musterstraße 1, 80331 München", "28013 Madrid, España"): they open
+// The prepositions of a place, where one lives or goes, before a postal code and its town in a
+// sentence ("Wir wohnen in 20095 Hamburg", "Il habite à 69001 Lyon").
+bool placePreposition(std::string_view language, std::string_view word) {
+  static constexpr std::string_view kGerman[] = {"in", "nach", "aus"};
+  static constexpr std::string_view kSpanish[] = {"en", "a", "de"};
+  static constexpr std::string_view kFrench[] = {"à", "a", "de", "en"};
+  static constexpr std::string_view kItalian[] = {"a", "in", "da", "di"};
+  const auto among = [&](const auto& words) { return std::find(std::begin(words), std::end(words), word) != std::end(words); };
+  if (language == "de") return among(kGerman);
+  if (language == "es") return among(kSpanish);
+  if (language == "fr") return among(kFrench);
+  return language == "it" && among(kItalian);
+}
+
+// Whether the five digits of word `w` are a postal code before its town's name: on the line of an
+// address ("80331 München", "Musterstraße 1, 80331 München", "28013 Madrid, España") they open
 // the text or a line or follow a comma, and one word with a capital follows them that ends the
-// line or stands before a comma. A count before its noun goes on into its sentence ("10000
-// Menschen kamen").
-bool postalCodeBeforeTown(std::string_view text, const std::vector<Word>& words, std::size_t w) {
+// line or stands before a comma; a count before its noun goes on into its sentence ("10000
+// Menschen kamen"). In a sentence they follow a preposition of a place, and the word with a
+// capital after them, with its marks, is no noun they count (in German nouns have capitals: "in
+// 10000 Metern", "nach 20000 Schritten" count) and no round thousands ("in 30000 Fuß Höhe").
+bool postalCodeBeforeTown(std::string_view text, const std::vector<Word>& words, std::size_t w, std::string_view language) {
   const auto at = [&](std::size_t k) { return text.substr(words[k].begin, words[k].end - words[k].begin); };
   const std::string_view code = at(w);
   if (code.size() != 5 || !std::all_of(code.begin(), code.end(), tn::en::isDigit) || w + 1 >= words.size()) return false;
@@ -115,8 +147,18 @@ bool postalCodeBeforeTown(std::string_view text, const std::vector<Word>& words,
   const bool beforeComma = town.size() > 1 && town.back() == ',';
   if (beforeComma) town.remove_suffix(1);
   const bool endsLine = w + 2 == words.size() || lineBreakBetween(text, words[w + 1].end, words[w + 2].begin);
-  return opensLine && (beforeComma || endsLine) && opensWithCapital(town) &&
-         std::none_of(town.begin(), town.end(), [](char c) { return tn::en::isDigit(c) || isClosingMark(c); });
+  if (opensLine && (beforeComma || endsLine) && opensWithCapital(town) &&
+      std::none_of(town.begin(), town.end(), [](char c) { return tn::en::isDigit(c) || isClosingMark(c); })) {
+    return true;
+  }
+  if (w == 0 || !placePreposition(language, quillory::text::toLower(at(w - 1))) || code.substr(2) == "000") return false;
+  const bool closed = !town.empty() && isClosingMark(town.back());
+  while (!town.empty() && isClosingMark(town.back())) town.remove_suffix(1);
+  // A German noun after the word with a capital makes that word a measure the number counts ("in
+  // 12345 Fuß Höhe").
+  const bool nounAfter = language == "de" && !closed && w + 2 < words.size() && opensWithCapital(at(w + 2));
+  return opensWithCapital(town) && std::none_of(town.begin(), town.end(), tn::en::isDigit) && !is_counted_noun(language, town) &&
+         !(language == "de" && is_german_counted_by_small_number(town)) && !nounAfter;
 }
 
 // Ten or eleven digits in one run are a telephone number's, said digit by digit: no one writes a
@@ -172,13 +214,33 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
       continue;
     }
     const std::string_view word = text.substr(words[w].begin, words[w].end - words[w].begin);
+    // Groups of digits joined by dashes with a later group of three digits or more led by a zero,
+    // or after a code's name, are a code's: each group said digit by digit, a pause between them
+    // ("Rechnung 2024-0001"); a date's groups stay the date's ("2024-01-05"), and a first group led
+    // by a zero is a telephone's area code, after a code's name too ("030-1234567").
+    if (const auto groups = dashedGroups(word); !groups.empty()) {
+      std::vector<std::string> before;
+      for (std::size_t k = w - std::min<std::size_t>(w, kWordsBeforeCode); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
+      const bool zeroLed = std::any_of(groups.begin() + 1, groups.end(), [](std::string_view g) { return g.size() >= 3 && g[0] == '0'; });
+      const bool date = groups.size() == 3 && groups[0].size() == 4 && groups[1].size() == 2 && groups[2].size() == 2;
+      const bool areaCode = groups[0].size() > 1 && groups[0][0] == '0';
+      if ((zeroLed || names_code(language, before)) && !date && !areaCode) {
+        out.append(text.substr(copied, words[w].begin - copied));
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+          if (g > 0) out += ", ";
+          for (std::size_t k = 0; k < groups[g].size(); ++k) out.append(k > 0 ? " " : "").append((*digits)[groups[g][k] - '0']);
+        }
+        copied = static_cast<std::size_t>(groups.back().data() + groups.back().size() - text.data());
+        continue;
+      }
+    }
     const std::size_t run = std::min(word.find_first_not_of("0123456789"), word.size());
     if (run < kShortestCode || run > kLongestCode || !std::all_of(word.begin() + run, word.end(), isClosingMark)) continue;
     std::vector<std::string> before;
     for (std::size_t k = w - std::min<std::size_t>(w, kWordsBeforeCode); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
     const bool named = names_code(language, before);
     if (!named && !ungroupedLongRun(text, words, w, run, language) &&
-        !(writesPostalCodeBeforeTown(language) && postalCodeBeforeTown(text, words, w))) {
+        !(writesPostalCodeBeforeTown(language) && postalCodeBeforeTown(text, words, w, language))) {
       continue;
     }
     // The word for a number written short right before the code is written out, which the

@@ -47,6 +47,35 @@ TEST(SpelledCodes, DigitsAfterACodesNameAreItsDigitWords) {
   for (const auto& [language, written, said] : others) EXPECT_EQ(with_spelled_codes(written, language), said) << language << ": " << written;
 }
 
+// Groups of digits joined by dashes with a group of three digits or more led by a zero, or after a
+// code's name, are said group by group, a pause between them, in each language, in each frame; a
+// date, groups with no zero first and no name, a group past eight digits or of letters keep the
+// text.
+TEST(SpelledCodes, DashedGroupsOfACodeAreSaidGroupByGroup) {
+  struct Language {
+    std::string code, name, zero, two, four, one;
+  };
+  const Language languages[] = {{"de", "PLZ", "null", "zwei", "vier", "eins"},     {"es", "código", "cero", "dos", "cuatro", "uno"},
+                                {"fr", "code", "zéro", "deux", "quatre", "un"},    {"it", "codice", "zero", "due", "quattro", "uno"},
+                                {"hi", "पिन", "शून्य", "दो", "चार", "एक"}};
+  const std::pair<std::string, std::string> frames[] = {{"", ""}, {"Nr. ", " ist"}, {"x ", ","}, {"x ", "."}};
+  for (const auto& l : languages) {
+    const std::string said = l.two + " " + l.zero + " " + l.two + " " + l.four + ", " + l.zero + " " + l.zero + " " + l.zero + " " + l.one;
+    for (const auto& [before, after] : frames) {
+      EXPECT_EQ(with_spelled_codes(before + "2024-0001" + after, l.code), before + said + after) << l.code << before;
+    }
+    EXPECT_EQ(with_spelled_codes(l.name + " 24-1", l.code), l.name + " " + l.two + " " + l.four + ", " + l.one) << l.code;
+    EXPECT_EQ(with_spelled_codes("0-012", l.code), l.zero + ", " + l.zero + " " + l.one + " " + l.two) << l.code;
+    EXPECT_EQ(with_spelled_codes(l.name + " 02-4", l.code), l.name + " 02-4") << l.code;
+    // A first group led by a zero is a telephone's area code.
+    for (const std::string kept : {"2024-01-05", "24-1", "3-5", "2024-05", "123456789-0123", "2024-00a1", "-0001", "2024--0001",
+                                   "030-1234567", "0123-45"}) {
+      EXPECT_EQ(with_spelled_codes(kept, l.code), kept) << l.code << ": " << kept;
+    }
+  }
+  EXPECT_EQ(with_spelled_codes("2024-0001", "zh"), "2024-0001");
+}
+
 // A name that is the subject of its clause names the code after the clause's join with up to four
 // words between them, in each language; five words, a word that ends or joins a clause between,
 // or no join right before the number keep the text.
@@ -150,7 +179,9 @@ TEST(SpelledCodes, TheNumberOfAnOrderOrACustomerIsACode) {
 // ends its line or stands before a comma, are the postal code of an address's town, in each
 // language that writes the code before the town and each frame of an address; a count that goes
 // on into its sentence, another length, a town in small letters or a word of more digits or
-// marks after the code keep the text, as does a language that writes the code after the town.
+// marks after the code keep the text, as does a language that writes the code after the town. In
+// a sentence each preposition of a place before the code makes it one where the town is no noun
+// the number counts and the number no round thousands.
 TEST(SpelledCodes, FiveDigitsBeforeATownOpeningTheLineAreItsPostalCode) {
   struct Town {
     const char *language, *code, *said, *town;
@@ -167,9 +198,31 @@ TEST(SpelledCodes, FiveDigitsBeforeATownOpeningTheLineAreItsPostalCode) {
       EXPECT_EQ(with_spelled_codes(written, t.language), std::string(before) + t.said + " " + t.town + after) << t.language << ": " << written;
     }
   }
+  // In a sentence after a preposition of a place, before a town's name that is no noun the
+  // number counts.
+  const std::tuple<const char*, const char*, const char*> sentences[] = {
+      {"de", "Wir wohnen in 20095 Hamburg.", "Wir wohnen in zwei null null neun fünf Hamburg."},
+      {"de", "Ich ziehe nach 20095 Hamburg und", "Ich ziehe nach zwei null null neun fünf Hamburg und"},
+      {"de", "Post aus 70173 Stuttgart!", "Post aus sieben null eins sieben drei Stuttgart!"},
+      {"fr", "Il habite à 69001 Lyon.", "Il habite à six neuf zéro zéro un Lyon."},
+      {"fr", "Envoyez-le à 13001 Marseille", "Envoyez-le à un trois zéro zéro un Marseille"},
+      {"fr", "près de 75015 Paris", "près de sept cinq zéro un cinq Paris"},
+      {"fr", "Il vit en 75015 Paris", "Il vit en sept cinq zéro un cinq Paris"},
+      {"es", "Vivo en 41004 Sevilla.", "Vivo en cuatro uno cero cero cuatro Sevilla."},
+      {"es", "Envíalo a 28013 Madrid", "Envíalo a dos ocho cero uno tres Madrid"},
+      {"es", "Llegó de 08001 Barcelona", "Llegó de cero ocho cero cero uno Barcelona"},
+      {"it", "Abito a 50122 Firenze.", "Abito a cinque zero uno due due Firenze."},
+      {"it", "Vivo in 20121 Milano", "Vivo in due zero uno due uno Milano"},
+      {"it", "Arriva da 00184 Roma", "Arriva da zero zero uno otto quattro Roma"},
+      {"it", "Parte di 00184 Roma", "Parte di zero zero uno otto quattro Roma"},
+  };
+  for (const auto& [language, written, said] : sentences) EXPECT_EQ(with_spelled_codes(written, language), said) << language << ": " << written;
   const std::pair<const char*, const char*> kept[] = {
       {"de", "10000 Menschen kamen."}, {"de", "Ja, 10000 Menschen kamen."}, {"de", "Es kamen 10000 Menschen"},
-      {"de", "Wir wohnen in 80331 München"}, {"de", "8033 München"}, {"de", "803310 München"}, {"de", "80331 münchen"},
+      {"de", "in 10000 Metern Höhe"}, {"de", "nach 20000 Schritten."}, {"de", "aus 50000 Gründe"}, {"de", "in 30000 Fuß Höhe"},
+      {"de", "in 12345 Fuß Höhe"}, {"de", "Wir wohnen mit 20095 Hamburg"}, {"de", "Wir wohnen in 20095 hamburg"},
+      {"de", "in 20095 H4"}, {"fr", "à 69000 Lyon"}, {"fr", "à 69001 lyon"}, {"es", "Vivo en 41004 casas"},
+      {"de", "8033 München"}, {"de", "803310 München"}, {"de", "80331 münchen"},
       {"de", "80331 München."}, {"de", "80331 A4"}, {"de", "80331, München"}, {"es", "Son 28013 Personas más"},
       {"hi", "110001 दिल्ली"}, {"en", "80331 Munich"},
   };
@@ -188,7 +241,7 @@ TEST(SpelledCodes, TenOrElevenDigitsInOneRunAreSaidDigitByDigit) {
       {"fr", "3331234567", "trois trois trois un deux trois quatre cinq six sept"},
       {"hi", "3331234567", "तीन तीन तीन एक दो तीन चार पाँच छह सात"},
   };
-  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"A: ", "."}, {"", ", bitte"}, {"", " ist es."}};
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"A: ", "."}, {"", ", bitte"}, {"", " ist es."}, {"A:\t", "\r\n"}};
   const std::pair<const char*, const char*> hindiFrames[] = {{"", ""}, {"मुझे ", " पर कॉल करो।"}, {"नंबर ", " है।"}};
   for (const auto& [language, digits, said] : runs) {
     for (const auto& [before, after] : std::string(language) == "hi" ? std::vector(std::begin(hindiFrames), std::end(hindiFrames))

@@ -310,7 +310,9 @@ Language german() {
   l.ordinalPartitives = {"von", "im", "ins", "in", "beim", "bei"};
   l.neuterNouns = {"Mal", "Kind", "Jahr", "Jahrhundert", "Jahrtausend", "Jahrzehnt", "Semester", "Quartal", "Buch", "Album",
                    "Kapitel", "Spiel", "Tor", "Ziel", "Rennen", "Treffen", "Konzert", "Haus", "Auto", "Programm", "Projekt",
-                   "Level", "Los", "Glas", "Bier", "Stück", "Gebot", "Angebot", "Gesetz", "Gespräch", "Gericht", "Zimmer"};
+                   "Level", "Los", "Glas", "Bier", "Stück", "Gebot", "Angebot", "Gesetz", "Gespräch", "Gericht", "Zimmer",
+                   // the measures of a recipe's one or half ("ein halbes Kilo")
+                   "Kilo", "Kilogramm", "Gramm", "Pfund", "Dutzend", "Paar", "Päckchen"};
   l.datelineDayEnding = "r";
   // "Nr. 5" -> "Nummer fünf".
   l.labelAbbreviations = {{"Nr.", "Nummer"}, {"Abb.", "Abbildung"}, {"Kap.", "Kapitel"}, {"Abs.", "Absatz"}, {"Bd.", "Band"}, {"Tab.", "Tabelle"}};
