@@ -4429,4 +4429,16 @@ TEST(SpokenDayRange, BothBoundsOfARangeOfDaysAreWrittenAlike) {
   expectFramed("de", {{"", ""}}, {{"am ersten mai und zwei Kinder", "am 1. Mai und zwei Kinder"}});
 }
 
+
+// A count of the equal parts of a whole ("two halves", "four quarters") is no fraction of one
+// whole: it stays as said in every language and frame; a true share is still the fraction.
+TEST(SpokenFraction, ACountOfEqualPartsStaysAsSaid) {
+  expectFramed("en", {{"", ""}, {"the game has ", ""}, {"cut it into ", " please"}},
+               {{"two halves", "two halves"}, {"four quarters", "four quarters"}, {"three thirds", "three thirds"},
+                {"three quarters", "3/4"}, {"two thirds", "2/3"}, {"one half", "1/2"}});
+  expectFramed("fr", {{"coupez en ", ""}}, {{"quatre quarts", "quatre quarts"}});
+  expectFramed("de", {{"", ""}}, {{"vier viertel", "vier viertel"}});
+  expectFramed("es", {{"", ""}}, {{"cuatro cuartos", "cuatro cuartos"}});
+}
+
 }  // namespace textnorm
