@@ -384,19 +384,6 @@ bool germanPoundOfWeight(const std::vector<Pretoken>& tokens, std::size_t start,
   return true;
 }
 
-// Whether the Spanish reading [start, match.end) is a share said before "de hora": a share of an
-// hour is said in its words whatever its count ("tres cuartos de hora", as "un cuarto de hora"),
-// never written half as a fraction ("3/4 de hora").
-bool shareOfAnHour(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                   std::string_view language) {
-  if (language != "es" || match.written.find('/') == std::string::npos || match.end + 1 >= tokens.size() ||
-      tokens[match.end].separator.empty() || tokens[match.end + 1].separator.empty()) {
-    return false;
-  }
-  const std::string hour = quillory::text::toLower(tokens[match.end + 1].text);
-  return quillory::text::toLower(tokens[match.end].text) == "de" && (hour == "hora" || hour == "horas");
-}
-
 // Whether the German "punkt" at [start, match.end) says a clock time is sharp, not a full stop: the
 // words after it read as a clock ("punkt acht uhr", "Punkt halb acht"), or after a preposition of
 // time an hour follows ("um punkt zwölf"). It is then the noun, written "Punkt".
@@ -1765,8 +1752,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       nounAfterGermanArticle(tokens, start, *match, language, isNumberWord) ||
                       asks_for_a_moment(tokens, start, match->end, language) ||
                       secondBeforeItsNoun(tokens, start, *match, language) ||
-                      germanPoundOfWeight(tokens, start, *match, language) ||
-                      shareOfAnHour(tokens, start, *match, language))) {
+                      germanPoundOfWeight(tokens, start, *match, language))) {
           match->written = join_span(tokens, start, match->end);
         }
         if (!match) return countBeforeJoinedNumber(tokens, start, endLimit, language, isNumberWord, classify);
