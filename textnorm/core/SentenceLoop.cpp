@@ -1586,6 +1586,13 @@ std::optional<SpanMatch> day_after_day_and_month(const std::vector<Pretoken>& to
   return std::nullopt;
 }
 
+bool counts_equal_parts(std::string_view written) {
+  const auto slash = written.find('/');
+  if (slash == std::string_view::npos || slash == 0) return false;
+  const std::string_view numerator = written.substr(0, slash);
+  return isDigits(numerator) && numerator != "1" && numerator[0] != '0' && written.substr(slash + 1) == numerator;
+}
+
 bool acceptable(std::string_view written, std::string_view span) {
   const std::string trimmed = quillory::text::trimmed(written);
   return !trimmed.empty() && trimmed != span;
@@ -1756,7 +1763,8 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
           match->written = join_span(tokens, start, match->end);
         }
         if (!match) return countBeforeJoinedNumber(tokens, start, endLimit, language, isNumberWord, classify);
-        if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||
+        if (match && (counts_equal_parts(match->written) ||
+                      sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||
                       half_of_the_word_before(tokens, start, *match, language) ||
                       frenchArticleBeforeOrdinal(tokens, start, *match, language) ||
                       title_without_name(tokens, start, *match, language))) {

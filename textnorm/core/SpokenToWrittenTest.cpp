@@ -4290,8 +4290,8 @@ TEST(DictatedSentence, LeastOrLessIsNoMinus) {
 }
 
 // English and German "minus" after a noun, a quantifier, "plus" or "plus or" is the word, no sign;
-// at the clause's start, after a verb, a form of "be", a preposition or a word of about it is the
-// sign, and between numbers the operator.
+// at the clause's start, after a verb, a form of "be", a preposition, a word of about it or "or"
+// after another word is the sign, and between numbers the operator.
 TEST(DictatedSentence, MinusAfterANounOrPlusIsNoSign) {
   expectSentences({{"en", "plus or minus two degrees", "plus or minus 2 degrees"},
                    {"en", "the total minus two dollars", "the total minus $2"},
@@ -4308,7 +4308,10 @@ TEST(DictatedSentence, MinusAfterANounOrPlusIsNoSign) {
                    {"de", "es sind minus drei grad draußen", "es sind -3 grad draußen"},
                    {"de", "bei minus fünf grad", "bei -5 grad"},
                    {"de", "die temperatur ist minus fünf grad", "die temperatur ist -5 grad"},
-                   {"de", "zehn minus zwei", "10 - 2"}});
+                   {"de", "zehn minus zwei", "10 - 2"},
+                   {"en", "it was two or minus three degrees", "it was 2 or -3 degrees"},
+                   {"en", "either five or minus five", "either 5 or -5"},
+                   {"de", "es sind zwei oder minus drei grad", "es sind zwei oder -3 grad"}});
 }
 
 // German "Pfund" is the pound sterling only where a word of its clause asks for money, before or
@@ -4424,6 +4427,18 @@ TEST(SpokenDayRange, BothBoundsOfARangeOfDaysAreWrittenAlike) {
   expectFramed("es", {{"", ""}}, {{"el uno de mayo y dos amigos", "el 1 de mayo y dos amigos"}});
   expectFramed("fr", {{"", ""}}, {{"le premier mai et deux amis", "le 1ᵉʳ mai et deux amis"}});
   expectFramed("de", {{"", ""}}, {{"am ersten mai und zwei Kinder", "am 1. Mai und zwei Kinder"}});
+}
+
+
+// A count of the equal parts of a whole ("two halves", "four quarters") is no fraction of one
+// whole: it stays as said in every language and frame; a true share is still the fraction.
+TEST(SpokenFraction, ACountOfEqualPartsStaysAsSaid) {
+  expectFramed("en", {{"", ""}, {"the game has ", ""}, {"cut it into ", " please"}},
+               {{"two halves", "two halves"}, {"four quarters", "four quarters"}, {"three thirds", "three thirds"},
+                {"three quarters", "3/4"}, {"two thirds", "2/3"}, {"one half", "1/2"}});
+  expectFramed("fr", {{"coupez en ", ""}}, {{"quatre quarts", "quatre quarts"}});
+  expectFramed("de", {{"", ""}}, {{"vier viertel", "vier viertel"}});
+  expectFramed("es", {{"", ""}}, {{"cuatro cuartos", "cuatro cuartos"}});
 }
 
 }  // namespace textnorm
