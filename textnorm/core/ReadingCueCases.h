@@ -152,6 +152,8 @@ inline SpokenCases rating_cases() {
   }
   cases.insert(cases.end(), {
       {"Solid 10/10.", "Solid ten out of ten."},
+      // A full mark that opens the text, alone or before more words.
+      {"10/10", "ten out of ten"}, {"100/100 again.", "one hundred out of one hundred again."},
       {"(5/5) again", "(five out of five) again"},
       {"All 100/100!", "All one hundred out of one hundred!"},
       {"Add 12/12 now", "Add twelve twelfths now"},
