@@ -29,6 +29,7 @@ TEST(AdjectivalNoun, AnOrdinalBeforeANounOfAnAdjectiveIsTheNominatives) {
       {"der dritten Spalte", "der dritten Spalte"},
       {"Es ist der zehnten", "Es ist der zehnten"},
       {"der Deutsche", "der Deutsche"},
+      {"der dritten angestellte", "der dritten angestellte"},
   };
   for (const auto& [spoken, nominative] : cases) EXPECT_EQ(with_nominative_ordinals_before_adjectival_nouns(spoken), nominative) << spoken;
 }
