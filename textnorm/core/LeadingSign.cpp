@@ -39,7 +39,7 @@ bool telephoneAfterPlus(std::string_view text, std::size_t at) {
   while (end < text.size() && isDigit(text[end])) ++end;
   if (end - at > kMostDigitsAfterPlus) return true;
   if (end < text.size() && text[end] == ')') ++end;
-  if (end < text.size() && (text[end] == '-' || text[end] == '/')) ++end;
+  if (const std::string_view mark = text.substr(end, 1); mark == "-" || mark == "/") ++end;
   while (end < text.size() && isBlank(text[end])) ++end;
   return end < text.size() && (isDigit(text[end]) || text[end] == '(');
 }

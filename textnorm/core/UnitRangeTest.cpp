@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 
 namespace textnorm {
@@ -23,6 +24,18 @@ TEST(UnitRange, TheSameUnitOnBothSidesIsSaidOnceAfterTheSecond) {
     for (const auto& [before, after] : frames) {
       EXPECT_EQ(with_unit_once_in_ranges(std::string(before) + written + after, "de"), std::string(before) + said + after) << written;
     }
+  }
+}
+
+// Every unit sign a range carries on both sides, glued and after a blank.
+TEST(UnitRange, EveryUnitSignIsSaidOnce) {
+  const char* const units[] = {"km/h", "m/s", "km²", "cm²", "m²", "m³", "km", "cm", "mm", "µm", "m", "kg", "mg", "g", "ml", "cl",
+                               "dl", "l", "min", "ms", "kWh", "kW", "MW", "mV", "mA", "GHz", "MHz", "kHz", "Hz", "TB", "GB", "MB",
+                               "KB", "kB", "mph", "ft", "lbs", "lb", "oz", "mi", "yd", "gal", "ha", "kcal", "cal", "dB", "%", "‰",
+                               "°C", "°F", "°"};
+  for (const std::string unit : units) {
+    EXPECT_EQ(with_unit_once_in_ranges("5" + unit + "-8" + unit, "de"), "5-8" + unit) << unit;
+    EXPECT_EQ(with_unit_once_in_ranges("5 " + unit + "-8 " + unit + ".", "de"), "5-8 " + unit + ".") << unit;
   }
 }
 

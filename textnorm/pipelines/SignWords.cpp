@@ -20,33 +20,37 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 // The language's words for the signs: a degree in the singular and the plural, the articles after
 // which a degree sign is an ordinal's, the word for "per" with the words of the units a price is
 // given for, in the order of `kUnitSigns`.
-constexpr std::size_t kUnits = 13;
+constexpr std::size_t kUnits = 15;
 struct SignWords {
   std::string_view code;
   std::string_view degree, degrees;
   bool singularBelowTwo;
   std::vector<std::string_view> ordinalArticles;
-  // The verbs of the weather after which an ordinal's raised o ("º") is a degree sign typed in
-  // its place ("Hoy hace 30º"): they take a measure, never an ordinal.
-  std::vector<std::string_view> weatherVerbs;
+  // The words right before a number after which an ordinal's raised o ("º") is a degree sign
+  // typed in its place, one word or two ("Hoy hace 30º", "Estamos a 18º", "Un giro de 90º"): a
+  // verb of the weather or of turning, and a temperature or an angle before "de", take a measure,
+  // never an ordinal.
+  std::vector<std::string_view> degreeCues;
   std::string_view per;
   std::array<std::string_view, kUnits> units;
 };
 
-constexpr std::array<std::string_view, kUnits> kUnitSigns = {"kg", "g", "l", "ml", "m", "km", "m²", "qm", "h", "Std.", "min", "t", "kWh"};
+constexpr std::array<std::string_view, kUnits> kUnitSigns = {"kg", "g", "l", "ml", "m", "km", "m²", "qm", "h", "Std.", "min", "t", "kWh", "Stück", "Stk."};
 
 const SignWords* wordsOf(std::string_view code) {
   static const SignWords kWords[] = {
       {"de", "Grad", "Grad", false, {}, {}, "pro",
-       {"Kilogramm", "Gramm", "Liter", "Milliliter", "Meter", "Kilometer", "Quadratmeter", "Quadratmeter", "Stunde", "Stunde", "Minute", "Tonne", "Kilowattstunde"}},
-      {"es", "grado", "grados", false, {"el", "la", "los", "las", "del", "al"}, {"hace", "hacía", "hizo", "hará", "haría"}, "por",
-       {"kilo", "gramo", "litro", "mililitro", "metro", "kilómetro", "metro cuadrado", "metro cuadrado", "hora", "hora", "minuto", "tonelada", "kilovatio hora"}},
+       {"Kilogramm", "Gramm", "Liter", "Milliliter", "Meter", "Kilometer", "Quadratmeter", "Quadratmeter", "Stunde", "Stunde", "Minute", "Tonne", "Kilowattstunde", "Stück", "Stück"}},
+      {"es", "grado", "grados", false, {"el", "la", "los", "las", "del", "al"}, {"hace", "hacía", "hizo", "hará", "haría", "gira", "gire", "giró", "girar", "estamos a", "estábamos a", "estaremos a",
+        "ángulo de", "giro de", "inclinación de", "rotación de", "temperatura de"},
+       "por",
+       {"kilo", "gramo", "litro", "mililitro", "metro", "kilómetro", "metro cuadrado", "metro cuadrado", "hora", "hora", "minuto", "tonelada", "kilovatio hora", "pieza", "pieza"}},
       {"fr", "degré", "degrés", true, {}, {}, "par",
-       {"kilo", "gramme", "litre", "millilitre", "mètre", "kilomètre", "mètre carré", "mètre carré", "heure", "heure", "minute", "tonne", "kilowattheure"}},
+       {"kilo", "gramme", "litre", "millilitre", "mètre", "kilomètre", "mètre carré", "mètre carré", "heure", "heure", "minute", "tonne", "kilowattheure", "pièce", "pièce"}},
       {"it", "grado", "gradi", false, {"il", "lo", "la", "l'", "i", "gli", "le", "del", "dello", "della", "dell'", "al", "allo", "alla", "all'", "nel", "nella", "nell'", "dal", "sul"}, {}, "per",
-       {"chilo", "grammo", "litro", "millilitro", "metro", "chilometro", "metro quadrato", "metro quadrato", "ora", "ora", "minuto", "tonnellata", "chilowattora"}},
+       {"chilo", "grammo", "litro", "millilitro", "metro", "chilometro", "metro quadrato", "metro quadrato", "ora", "ora", "minuto", "tonnellata", "chilowattora", "pezzo", "pezzo"}},
       {"hi", "डिग्री", "डिग्री", false, {}, {}, "प्रति",
-       {"किलो", "ग्राम", "लीटर", "मिलीलीटर", "मीटर", "किलोमीटर", "वर्ग मीटर", "वर्ग मीटर", "घंटा", "घंटा", "मिनट", "टन", "किलोवाट घंटा"}},
+       {"किलो", "ग्राम", "लीटर", "मिलीलीटर", "मीटर", "किलोमीटर", "वर्ग मीटर", "वर्ग मीटर", "घंटा", "घंटा", "मिनट", "टन", "किलोवाट घंटा", "पीस", "पीस"}},
   };
   const auto found = std::find_if(std::begin(kWords), std::end(kWords), [&](const SignWords& w) { return w.code == code; });
   return found == std::end(kWords) ? nullptr : found;
@@ -66,14 +70,21 @@ std::size_t numberStart(std::string_view text, std::size_t end) {
   return start;
 }
 
-// The word before the number at `at`: the one past a blank, lowered, or an elided one glued to it
-// by its apostrophe ("l'1°").
-std::string wordBefore(std::string_view text, std::size_t at) {
+// Where the word before the number at `at` starts: the one past a blank, or an elided one glued
+// to it by its apostrophe ("l'1°"); `at` where none stands there.
+std::size_t wordStartBefore(std::string_view text, std::size_t at) {
   const bool elided = byte_before(text, at) == '\'';
-  if (!elided && !isBlank(byte_before(text, at))) return {};
-  const std::size_t end = elided ? at : at - 1;
-  std::size_t start = end;
+  if (!elided && !isBlank(byte_before(text, at))) return at;
+  std::size_t start = elided ? at : at - 1;
   while (start > 0 && !isBlank(text[start - 1])) --start;
+  return start;
+}
+
+// The word before the number at `at`, lowered, as `wordStartBefore` finds it.
+std::string wordBefore(std::string_view text, std::size_t at) {
+  const std::size_t start = wordStartBefore(text, at);
+  if (start == at) return {};
+  const std::size_t end = byte_before(text, at) == '\'' ? at : at - 1;
   return quillory::text::toLower(text.substr(start, end - start));
 }
 
@@ -108,7 +119,9 @@ std::string with_degree_signs_said(std::string_view text, std::string_view code)
     const char wordStart = byte_at(text, after + 1);
     const bool wordAfter = isBlank(next) && wordStart != '\0' && !isDigit(wordStart) && !isBlank(wordStart);
     const std::string before = wordBefore(text, start);
-    const bool ordinal = raisedO ? std::find(words->weatherVerbs.begin(), words->weatherVerbs.end(), before) == words->weatherVerbs.end()
+    const std::string twoBefore = wordBefore(text, wordStartBefore(text, start)) + " " + before;
+    const auto cued = [&](const std::string& cue) { return std::find(words->degreeCues.begin(), words->degreeCues.end(), cue) != words->degreeCues.end(); };
+    const bool ordinal = raisedO ? !cued(before) && !cued(twoBefore)
                                  : wordAfter && std::find(words->ordinalArticles.begin(), words->ordinalArticles.end(), before) != words->ordinalArticles.end();
     if (ordinal) {
       out.append(text.substr(at, after - at));

@@ -27,6 +27,8 @@ TEST(SignWords, DegreeSignsAreSaidAsTheLanguagesWord) {
       {"es", "Hoy hace 30º.", "Hoy hace 30 grados."},
       {"es", "Hacía 1º y hará 2º, hizo 3º, haría 4º", "Hacía 1 grado y hará 2 grados, hizo 3 grados, haría 4 grados"},
       {"es", "Quedó 1º. El 2º premio.", "Quedó 1º. El 2º premio."},
+      {"es", "Estamos a 18º, gire 90º, un giro de 180º y una temperatura de 5º", "Estamos a 18 grados, gire 90 grados, un giro de 180 grados y una temperatura de 5 grados"},
+      {"es", "Pasó a 2º. Subió de 3º a 1º", "Pasó a 2º. Subió de 3º a 1º"},
       {"it", "Fa 30º", "Fa 30º"},
       {"fr", "Un angle de 90°.", "Un angle de 90 degrés."},
       {"fr", "Il fait 1,5° et 0° puis 2°", "Il fait 1,5 degré et 0 degré puis 2 degrés"},
@@ -69,18 +71,18 @@ TEST(SignWords, NumberSignsBeforeANumberAreTheWordForANumber) {
 
 // Every unit written short of each language after a currency's slash, with the word each says it.
 TEST(SignWords, EveryUnitOfAPriceIsSaidAfterThePerWord) {
-  const char* const signs[] = {"kg", "g", "l", "ml", "m", "km", "m²", "qm", "h", "Std.", "min", "t", "kWh"};
-  const std::pair<const char*, std::array<const char*, 13>> languages[] = {
+  const char* const signs[] = {"kg", "g", "l", "ml", "m", "km", "m²", "qm", "h", "Std.", "min", "t", "kWh", "Stück", "Stk."};
+  const std::pair<const char*, std::array<const char*, 15>> languages[] = {
       {"de", {"pro Kilogramm", "pro Gramm", "pro Liter", "pro Milliliter", "pro Meter", "pro Kilometer", "pro Quadratmeter", "pro Quadratmeter",
-              "pro Stunde", "pro Stunde", "pro Minute", "pro Tonne", "pro Kilowattstunde"}},
+              "pro Stunde", "pro Stunde", "pro Minute", "pro Tonne", "pro Kilowattstunde", "pro Stück", "pro Stück"}},
       {"es", {"por kilo", "por gramo", "por litro", "por mililitro", "por metro", "por kilómetro", "por metro cuadrado", "por metro cuadrado",
-              "por hora", "por hora", "por minuto", "por tonelada", "por kilovatio hora"}},
+              "por hora", "por hora", "por minuto", "por tonelada", "por kilovatio hora", "por pieza", "por pieza"}},
       {"fr", {"par kilo", "par gramme", "par litre", "par millilitre", "par mètre", "par kilomètre", "par mètre carré", "par mètre carré",
-              "par heure", "par heure", "par minute", "par tonne", "par kilowattheure"}},
+              "par heure", "par heure", "par minute", "par tonne", "par kilowattheure", "par pièce", "par pièce"}},
       {"it", {"per chilo", "per grammo", "per litro", "per millilitro", "per metro", "per chilometro", "per metro quadrato", "per metro quadrato",
-              "per ora", "per ora", "per minuto", "per tonnellata", "per chilowattora"}},
+              "per ora", "per ora", "per minuto", "per tonnellata", "per chilowattora", "per pezzo", "per pezzo"}},
       {"hi", {"प्रति किलो", "प्रति ग्राम", "प्रति लीटर", "प्रति मिलीलीटर", "प्रति मीटर", "प्रति किलोमीटर", "प्रति वर्ग मीटर", "प्रति वर्ग मीटर",
-              "प्रति घंटा", "प्रति घंटा", "प्रति मिनट", "प्रति टन", "प्रति किलोवाट घंटा"}},
+              "प्रति घंटा", "प्रति घंटा", "प्रति मिनट", "प्रति टन", "प्रति किलोवाट घंटा", "प्रति पीस", "प्रति पीस"}},
   };
   for (const auto& [code, words] : languages) {
     for (std::size_t unit = 0; unit < words.size(); ++unit) {
@@ -112,6 +114,7 @@ TEST(SignWords, ThePriceOfAUnitSaysItsSlashAsThePerWord) {
       {"de", "Käse 2 €/100 g.", "Käse 2 € pro 100 g."},
       {"de", "Käse 2 €/100g und 3 €/1,5 kg", "Käse 2 € pro 100g und 3 € pro 1,5 kg"},
       {"de", "Saft 1,99 €/100 ml", "Saft 1,99 € pro 100 ml"},
+      {"de", "Eier 3 €/10 Stück.", "Eier 3 € pro 10 Stück."},
       {"de", "5 €/3 und 2/3 kg", "5 €/3 und 2/3 kg"},
       {"de", "2/3 €", "2/3 €"},
       {"de", "Preis 5/kg", "Preis 5/kg"},

@@ -4310,6 +4310,7 @@ TEST(LanguageGrammars, DegreeSignsAreDegrees) {
       {"hi", {{"आज ", " है।"}}, {{"30°", "तीस डिग्री"}, {"1°", "एक डिग्री"}}},
       {"es", {{"", ""}},
        {{"El 1° de mayo.", "El primero de mayo."}, {"El 1º de mayo.", "El primero de mayo."}, {"Hoy hace 30º.", "Hoy hace treinta grados."},
+        {"Estamos a 18º.", "Estamos a dieciocho grados."}, {"Un giro de 90º.", "Un giro de noventa grados."}, {"Pasó a 2º.", "Pasó a segundo."},
         {"Quedó 1º.", "Quedó primero."}}},
       {"fr", {{"", ""}}, {{"Ouvert 9h-17h.", "Ouvert neuf heures à dix-sept heures."}}},
       {"it", {{"", ""}}, {{"Il 3° posto.", "Il terzo posto."}}},
@@ -4341,7 +4342,7 @@ TEST(LanguageGrammars, PricesPerUnitSayThePerWord) {
   expectFramed({
       {"de", {{"Äpfel ", ""}, {"Es kostet ", "."}},
        {{"2,99 €/kg", "zwei Euro und neunundneunzig Cent pro Kilogramm"}, {"2,99€/kg", "zwei Euro und neunundneunzig Cent pro Kilogramm"},
-        {"2 €/100 g", "zwei Euro pro einhundert Gramm"},
+        {"2 €/100 g", "zwei Euro pro einhundert Gramm"}, {"3 €/10 Stück", "drei Euro pro zehn Stück"},
         {"800 €/Monat", "achthundert Euro pro Monat"}, {"15 €/Stunde", "fünfzehn Euro pro Stunde"}, {"15 $/h", "fünfzehn Dollar pro Stunde"}}},
       {"es", {{"Manzanas ", ""}, {"Cuesta ", "."}},
        {{"2,99 €/kg", "dos euros con noventa y nueve céntimos por kilo"}, {"800 €/mes", "ochocientos euros por mes"},
