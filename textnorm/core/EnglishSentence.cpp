@@ -1359,7 +1359,8 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
                   inside_dotted_numbers(tokens, start, *match, isEnglishNumberWord, written))) {
       match->written = join_span(tokens, start, match->end);
     }
-    if (match && (sentence_makes_no_address(tokens, start, *match, "en", isEnglishNumberWord, written) ||
+    if (match && (counts_equal_parts(match->written) ||
+                  sentence_makes_no_address(tokens, start, *match, "en", isEnglishNumberWord, written) ||
                   title_without_name(tokens, start, *match, "en"))) {
       return std::optional<SpanMatch>();
     }

@@ -1050,7 +1050,8 @@ TEST_F(English, OneOfAGroupAndOneDayOfAStoryStayWords) {
   expectFramed({{"", ""}, {"well, ", " again"}, {"i said ", "."}},
                {{"one of my friends called", "one of my friends called"}, {"one of the best", "one of the best"},
                 {"it is one of a kind", "it is one of a kind"}, {"one by one they left", "one by one they left"},
-                {"page one of five", "page 1 of 5"}, {"one of two", "1 of 2"}, {"i have one brother", "i have 1 brother"}});
+                {"page one of five", "page 1 of 5"}, {"one of two", "1 of 2"}, {"i have one brother", "i have 1 brother"},
+                {"multiply one by five", "multiply 1 by 5"}});
   for (const char* time : {"day", "morning", "afternoon", "evening", "night"}) {
     EXPECT_EQ(english(std::string("one ") + time + " she left"), std::string("one ") + time + " she left") << time;
     EXPECT_EQ(english(std::string("so, one ") + time + " she left"), std::string("so, one ") + time + " she left") << time;

@@ -29,7 +29,10 @@ bool minus_is_no_sign(const std::vector<Pretoken>& tokens, std::size_t start, st
   static constexpr std::string_view kAbout[] = {"about", "around", "roughly", "nearly", "almost", "like", "approximately",
                                                 "etwa", "ungefähr", "circa", "fast", "knapp", "rund"};
   if (std::find(std::begin(kAbout), std::end(kAbout), before) != std::end(kAbout)) return false;
-  if (before == "plus" || before == "or" || before == "oder") return true;
+  if (before == "plus") return true;
+  // "plus or minus" is the word; "or" after anything else offers a second number, its sign said
+  // ("two or minus three degrees").
+  if (before == "or" || before == "oder") return start >= 2 && quillory::text::toLower(tokens[start - 2].text) == "plus";
   // A word after a determiner is a noun, though a verb be spelled so ("the total minus ...").
   if (start >= 2 && is_determiner(language, tokens[start - 2].text, false)) return true;
   if (is_copula(language, before) || is_modal(language, before) || has_a_past_ending(language, before) ||

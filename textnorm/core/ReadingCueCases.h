@@ -152,6 +152,8 @@ inline SpokenCases rating_cases() {
   }
   cases.insert(cases.end(), {
       {"Solid 10/10.", "Solid ten out of ten."},
+      // A full mark that opens the text, alone or before more words.
+      {"10/10", "ten out of ten"}, {"100/100 again.", "one hundred out of one hundred again."},
       {"(5/5) again", "(five out of five) again"},
       {"All 100/100!", "All one hundred out of one hundred!"},
       {"Add 12/12 now", "Add twelve twelfths now"},
@@ -562,7 +564,7 @@ inline SpokenCases asked_date_and_mark_cases() {
       {"It was ", " at noon."}, {"It was ", " at midnight."}};
   const std::pair<std::string, std::string> days[] = {
       {"5/6", "may sixth"}, {"12/31", "december thirty first"}, {"2/29", "february twenty ninth"}, {"1/1", "january first"}};
-  const std::pair<std::string, std::string> noDays[] = {{"2/30", "two thirtieths"}, {"13/5", "thirteen fifths"}};
+  const std::pair<std::string, std::string> noDays[] = {{"2/30", "two thirtieths"}, {"13/5", "thirteen fifths"}, {"5/006", "five sixths"}};
   SpokenCases cases;
   const auto said = [](const std::string& after) { return after == " at 7:30." ? std::string(" at seven thirty.") : after; };
   for (const auto& [before, after] : dayFrames) {
@@ -1133,6 +1135,27 @@ inline SpokenCases digit_by_digit_cases() {
 
 // An IP address with a port, a path or a prefix, and a domain or "localhost" with a port, said in
 // each frame on both roads; a bare one keeps its reading.
+// Hours, minutes and seconds after a word of a time of day (and the end of a range of such clocks)
+// are a clock time with its seconds after it, none said of zero; elsewhere, and past a clock's
+// bounds, a time taken or no time. Each form in each frame.
+inline SpokenCases clock_of_day_cases() {
+  const std::pair<std::string, std::string> forms[] = {
+      {"23:59:59", "twenty three fifty nine and fifty nine seconds"}, {"9:05:01", "nine oh five and one second"},
+      {"10:00:00", "ten o'clock"}, {"18:00:00", "eighteen hundred"}, {"12:30:00", "twelve thirty"},
+  };
+  const std::pair<std::string, std::string> frames[] = {{"Born at ", "."}, {"Wait until ", " today."}, {"Open since ", " on."}};
+  SpokenCases cases;
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) cases.emplace_back(before + written + after, before + said + after);
+  }
+  cases.insert(cases.end(), {{"From 10:00:00 to 12:30:00.", "From ten o'clock to twelve thirty."},
+                             {"It took 10:00:00 to 12:30:00.", "It took ten hours to twelve hours thirty minutes."},
+                             {"Born at 24:00:00.", "Born at twenty four zero zero zero zero."},
+                             {"Born at 23:60:00.", "Born at twenty three sixty zero zero."},
+                             {"He ran 2:08:30 at the race.", "He ran two hours eight minutes and thirty seconds at the race."}});
+  return cases;
+}
+
 inline SpokenCases host_with_port_cases() {
   const std::pair<std::string, std::string> forms[] = {
       {"10.0.0.5:22", "one zero dot zero dot zero dot five colon twenty two"},

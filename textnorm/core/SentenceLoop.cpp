@@ -384,19 +384,6 @@ bool germanPoundOfWeight(const std::vector<Pretoken>& tokens, std::size_t start,
   return true;
 }
 
-// Whether the Spanish reading [start, match.end) is a share said before "de hora": a share of an
-// hour is said in its words whatever its count ("tres cuartos de hora", as "un cuarto de hora"),
-// never written half as a fraction ("3/4 de hora").
-bool shareOfAnHour(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
-                   std::string_view language) {
-  if (language != "es" || match.written.find('/') == std::string::npos || match.end + 1 >= tokens.size() ||
-      tokens[match.end].separator.empty() || tokens[match.end + 1].separator.empty()) {
-    return false;
-  }
-  const std::string hour = quillory::text::toLower(tokens[match.end + 1].text);
-  return quillory::text::toLower(tokens[match.end].text) == "de" && (hour == "hora" || hour == "horas");
-}
-
 // Whether the German "punkt" at [start, match.end) says a clock time is sharp, not a full stop: the
 // words after it read as a clock ("punkt acht uhr", "Punkt halb acht"), or after a preposition of
 // time an hour follows ("um punkt zwölf"). It is then the noun, written "Punkt".
@@ -1599,6 +1586,13 @@ std::optional<SpanMatch> day_after_day_and_month(const std::vector<Pretoken>& to
   return std::nullopt;
 }
 
+bool counts_equal_parts(std::string_view written) {
+  const auto slash = written.find('/');
+  if (slash == std::string_view::npos || slash == 0) return false;
+  const std::string_view numerator = written.substr(0, slash);
+  return isDigits(numerator) && numerator != "1" && numerator[0] != '0' && written.substr(slash + 1) == numerator;
+}
+
 bool acceptable(std::string_view written, std::string_view span) {
   const std::string trimmed = quillory::text::trimmed(written);
   return !trimmed.empty() && trimmed != span;
@@ -1765,12 +1759,12 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
                       nounAfterGermanArticle(tokens, start, *match, language, isNumberWord) ||
                       asks_for_a_moment(tokens, start, match->end, language) ||
                       secondBeforeItsNoun(tokens, start, *match, language) ||
-                      germanPoundOfWeight(tokens, start, *match, language) ||
-                      shareOfAnHour(tokens, start, *match, language))) {
+                      germanPoundOfWeight(tokens, start, *match, language))) {
           match->written = join_span(tokens, start, match->end);
         }
         if (!match) return countBeforeJoinedNumber(tokens, start, endLimit, language, isNumberWord, classify);
-        if (match && (sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||
+        if (match && (counts_equal_parts(match->written) ||
+                      sentence_makes_no_address(tokens, start, *match, language, isNumberWord, classify) ||
                       half_of_the_word_before(tokens, start, *match, language) ||
                       frenchArticleBeforeOrdinal(tokens, start, *match, language) ||
                       title_without_name(tokens, start, *match, language))) {

@@ -229,6 +229,11 @@ std::string first_count_of_pair(const std::vector<Pretoken>& tokens, std::size_t
 std::optional<SpanMatch> day_after_day_and_month(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
                                                  const SpanClassifier& classify);
 
+// Whether a reading writes a fraction whose numerator is its denominator, of two or more ("two
+// halves", "four quarters", "quatre quarts" -> "2/2", "4/4"): the words count the equal parts of
+// a whole ("the game has two halves"), which the fraction would read as one whole, and stay as said.
+bool counts_equal_parts(std::string_view written);
+
 // Whether a match from `start` that writes marks alone (a spoken mark: "dot", "punto y coma")
 // is a word of the sentence in `language` (none when empty): after a determiner and the
 // adjectives after it a noun ("the dot on the map", "el mismo punto de vista", "der Punkt ist

@@ -595,21 +595,21 @@ TEST(DictatedSentence, TheSidesOfADimensionBeforeOneUnitAreWrittenAlike) {
                {{"three by four meters", "3 by 4 m"}, {"twenty by thirty centimeters", "20 by 30 cm"}});
 }
 
-// A whole and a half of a unit, the half after the unit or before it, is its decimal, in Spanish
-// as in French, for each unit and each gender of the half; an hour's article makes the half the
-// clock's thirty minutes.
-TEST(SpanishCountsInASentence, AWholeAndAHalfOfAUnitIsItsDecimal) {
+// A whole and a half of a unit, the half after the unit or before it, is one amount, for each unit
+// and each gender of the half: Spanish writes the half as a share, French and German as the
+// decimal; an hour's article makes the half the clock's thirty minutes.
+TEST(SpanishCountsInASentence, AWholeAndAHalfOfAUnitIsOneAmount) {
   expectFramed("es", {{"", ""}, {"tardé ", " en llegar"}, {"compré ", "."}},
-               {{"tres horas y media", "3,5 h"},
-                {"una hora y media", "1,5 h"},
-                {"dos y media horas", "2,5 h"},
-                {"dos minutos y medio", "2,5 min"},
-                {"dos kilos y medio", "2,5 kg"},
-                {"dos kilómetros y medio", "2,5 km"},
-                {"dos y medio kilómetros", "2,5 km"},
-                {"dos litros y medio", "2,5 l"},
-                {"diez metros y medio", "10,5 m"},
-                {"veinte gramos y medio", "20,5 g"}});
+               {{"tres horas y media", "3 1/2 h"},
+                {"una hora y media", "1 1/2 h"},
+                {"dos y media horas", "2 1/2 h"},
+                {"dos minutos y medio", "2 1/2 min"},
+                {"dos kilos y medio", "2 1/2 kg"},
+                {"dos kilómetros y medio", "2 1/2 km"},
+                {"dos y medio kilómetros", "2 1/2 km"},
+                {"dos litros y medio", "2 1/2 l"},
+                {"diez metros y medio", "10 1/2 m"},
+                {"veinte gramos y medio", "20 1/2 g"}});
   expectFramed("es", {{"son ", ""}, {"", " en punto"}}, {{"las tres y media", "las 3:30"}});
   expectFramed("fr", {{"", ""}, {"j'ai couru ", "."}},
                {{"trois kilomètres et demi", "3,5 km"}, {"deux kilos et demi", "2,5 kg"}});
@@ -626,12 +626,12 @@ TEST(SpanishCountsInASentence, AWholeAndAHalfOfAUnitIsItsDecimal) {
                 {"drei stunden und ein halber tag", "3 h und ein halber tag"}});
 }
 
-// A Spanish share kept in its words keeps its unit's words, a share of an hour is said in words
-// whatever its count ("tres cuartos de hora"), and September said "setiembre" is the month.
+// A Spanish share kept in its words keeps its unit's words, a share written in digits takes the
+// unit's sign ("tres cuartos de hora"), and September said "setiembre" is the month.
 TEST(SpanishCountsInASentence, AShareInWordsKeepsItsUnitsWordsAndSetiembreIsAMonth) {
   expectFramed("es", {{"", ""}, {"llego en ", " más o menos"}, {"son ", "."}},
                {{"un cuarto de hora", "un cuarto de hora"}, {"un tercio de hora", "un tercio de hora"},
-                {"tres cuartos de hora", "tres cuartos de hora"}, {"dos horas", "2 h"}});
+                {"tres cuartos de hora", "3/4 h"}, {"dos horas", "2 h"}});
   expectFramed("es", {{"", ""}, {"llego el ", " por la tarde"}},
                {{"cinco de setiembre", "5 de setiembre"}, {"cinco de septiembre", "5 de septiembre"}});
 }
@@ -3964,7 +3964,7 @@ TEST(DictatedSentence, TheSidesOfAGermanScoreAreWrittenAlike) {
 TEST(DictatedSentence, AHalfAfterAnAmountIsHalfItsMajorUnit) {
   expectFramed("es", {{"vale ", ""}, {"cuesta ", " más o menos"}},
                {{"dos euros y medio", "€2,50"}, {"un euro y medio", "€1,50"}, {"veinte dólares y medio", "$20,50"},
-                {"dos kilos y medio", "2,5 kg"}, {"dos euros", "€2"}});
+                {"dos kilos y medio", "2 1/2 kg"}, {"dos euros", "€2"}});
   expectFramed("fr", {{"ça coûte ", ""}, {"", " environ"}},
                {{"deux euros et demi", "2,50 €"}, {"un euro et demi", "1,50 €"}, {"deux ans et demi", "deux ans et demi"},
                 {"deux kilos et demi", "2,5 kg"}, {"vingt dollars canadiens", "20 $ CA"}, {"vingt dollars", "20 $"}});
@@ -4290,8 +4290,8 @@ TEST(DictatedSentence, LeastOrLessIsNoMinus) {
 }
 
 // English and German "minus" after a noun, a quantifier, "plus" or "plus or" is the word, no sign;
-// at the clause's start, after a verb, a form of "be", a preposition or a word of about it is the
-// sign, and between numbers the operator.
+// at the clause's start, after a verb, a form of "be", a preposition, a word of about it or "or"
+// after another word is the sign, and between numbers the operator.
 TEST(DictatedSentence, MinusAfterANounOrPlusIsNoSign) {
   expectSentences({{"en", "plus or minus two degrees", "plus or minus 2 degrees"},
                    {"en", "the total minus two dollars", "the total minus $2"},
@@ -4308,7 +4308,10 @@ TEST(DictatedSentence, MinusAfterANounOrPlusIsNoSign) {
                    {"de", "es sind minus drei grad draußen", "es sind -3 grad draußen"},
                    {"de", "bei minus fünf grad", "bei -5 grad"},
                    {"de", "die temperatur ist minus fünf grad", "die temperatur ist -5 grad"},
-                   {"de", "zehn minus zwei", "10 - 2"}});
+                   {"de", "zehn minus zwei", "10 - 2"},
+                   {"en", "it was two or minus three degrees", "it was 2 or -3 degrees"},
+                   {"en", "either five or minus five", "either 5 or -5"},
+                   {"de", "es sind zwei oder minus drei grad", "es sind zwei oder -3 grad"}});
 }
 
 // German "Pfund" is the pound sterling only where a word of its clause asks for money, before or
@@ -4424,6 +4427,18 @@ TEST(SpokenDayRange, BothBoundsOfARangeOfDaysAreWrittenAlike) {
   expectFramed("es", {{"", ""}}, {{"el uno de mayo y dos amigos", "el 1 de mayo y dos amigos"}});
   expectFramed("fr", {{"", ""}}, {{"le premier mai et deux amis", "le 1ᵉʳ mai et deux amis"}});
   expectFramed("de", {{"", ""}}, {{"am ersten mai und zwei Kinder", "am 1. Mai und zwei Kinder"}});
+}
+
+
+// A count of the equal parts of a whole ("two halves", "four quarters") is no fraction of one
+// whole: it stays as said in every language and frame; a true share is still the fraction.
+TEST(SpokenFraction, ACountOfEqualPartsStaysAsSaid) {
+  expectFramed("en", {{"", ""}, {"the game has ", ""}, {"cut it into ", " please"}},
+               {{"two halves", "two halves"}, {"four quarters", "four quarters"}, {"three thirds", "three thirds"},
+                {"three quarters", "3/4"}, {"two thirds", "2/3"}, {"one half", "1/2"}});
+  expectFramed("fr", {{"coupez en ", ""}}, {{"quatre quarts", "quatre quarts"}});
+  expectFramed("de", {{"", ""}}, {{"vier viertel", "vier viertel"}});
+  expectFramed("es", {{"", ""}}, {{"cuatro cuartos", "cuatro cuartos"}});
 }
 
 }  // namespace textnorm

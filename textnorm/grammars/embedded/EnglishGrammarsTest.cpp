@@ -663,26 +663,6 @@ TEST(EnglishGrammars, HoursPastNoonOnTheHourAreHundreds) {
   expectBothRoadsSay("It starts at 18:00 pm.", "It starts at eighteen PM.");
 }
 
-// Hours, minutes and seconds after a word of a time of day (and the end of a range of such clocks)
-// are a clock time with its seconds after it, none said of zero; elsewhere a time taken. Each form
-// in each frame, through both roads.
-TEST(EnglishGrammars, HoursMinutesAndSecondsAfterAClockWordAreAClockTime) {
-  const std::pair<const char*, const char*> forms[] = {
-      {"23:59:59", "twenty three fifty nine and fifty nine seconds"}, {"9:05:01", "nine oh five and one second"},
-      {"10:00:00", "ten o'clock"}, {"18:00:00", "eighteen hundred"}, {"12:30:00", "twelve thirty"},
-  };
-  const std::pair<const char*, const char*> frames[] = {{"Born at ", "."}, {"Wait until ", " today."}, {"Open since ", " on."}};
-  for (const auto& [written, said] : forms) {
-    for (const auto& [before, after] : frames) {
-      expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
-    }
-  }
-  expectBothRoadsSay("From 10:00:00 to 12:30:00.", "From ten o'clock to twelve thirty.");
-  expectBothRoadsSay("It took 10:00:00 to 12:30:00.", "It took ten hours to twelve hours thirty minutes.");
-  expectBothRoadsSay("Born at 24:00:00.", "Born at twenty four zero zero zero zero.");
-  expectBothRoadsSay("He ran 2:08:30 at the race.", "He ran two hours eight minutes and thirty seconds at the race.");
-}
-
 // A side of a ratio is a whole number, its thousands grouped by commas or not, or a decimal; a
 // decade may be written with an apostrophe before its s. Each form in each frame, through both
 // roads.

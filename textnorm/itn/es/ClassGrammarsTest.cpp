@@ -392,11 +392,11 @@ TEST(Measure, UnitsAndSums) {
       {"dos más dos es igual a nada", "-"}, {"dos más nada es igual a cuatro", "-"}, {"nada más dos es igual a cuatro", "-"}, {"cinco mililitros", "5 ml"}, {"cinco litros", "5 l"},
       {"cinco milímetros", "5 mm"}, {"cinco metros", "5 m"}, {"cinco kilos", "5 kg"},
       {"diez por ciento", "10 %"}, {"cien grados celsius", "100 ° C"}, {"cien grados farenheit", "100 ° F"},
-      {"menos dos kilómetros y medio", "-2,5 km"}, {"dos y medio kilómetros", "2,5 km"},
+      {"menos dos kilómetros y medio", "-2 1/2 km"}, {"dos y medio kilómetros", "2 1/2 km"},
       {"kilómetros", "-"}, {"cinco", "-"}, {"cinco bananas metros", "-"}, {"dos coma cinco metros", "2,5 m"},
       {"cinco kilómetros por hora", "5 kph"}, {"un kilo", "1 kg"}, {"menos cinco grados", "-5 °"},
       {"tres cuartos de kilo", "3/4 kg"}, {"un cuarto de kilo", "-"}, {"un cuarto de hora", "-"}, {"un tercio de hora", "-"}, {"una cuarta de litro", "-"},
-      {"tres cuartos de hora", "-"}, {"dos tercios de hora", "-"}, {"tres cuartos de litro", "3/4 l"},
+      {"tres cuartos de hora", "3/4 h"}, {"dos tercios de hora", "2/3 h"}, {"tres cuartos de litro", "3/4 l"},
   });
 }
 

@@ -78,8 +78,8 @@ std::optional<std::string> sum(std::string_view t) {
   return std::nullopt;
 }
 
-// "dos kilómetros y medio" and "dos y medio kilómetros" are the whole and a half, written as its
-// decimal ("2,5 km"); a half whose amount does not read ends the search for halves.
+// "dos kilómetros y medio" and "dos y medio kilómetros"; a half whose amount does not read ends
+// the search for halves.
 std::optional<std::string> halves(std::string_view body, const std::string& sign) {
   for (const auto& unit : units()) {
     for (const auto name : unit.names) {
@@ -88,14 +88,14 @@ std::optional<std::string> halves(std::string_view body, const std::string& sign
         if (!endsWith(body, ending)) continue;
         const auto n = words_to_number(trimmed(before(body, ending.size())));
         if (!n) return std::nullopt;
-        return sign + to_decimal(*n) + ",5 " + std::string(unit.written);
+        return sign + to_decimal(*n) + " 1/2 " + std::string(unit.written);
       }
       if (!endsWith(body, name)) continue;
       const std::string p = trimmed(before(body, name.size()));
       if (endsWith(p, " y medio") || endsWith(p, " y media")) {
         const auto n = words_to_number(trimmed(std::string_view(p).substr(0, p.size() - 8)));
         if (!n) return std::nullopt;
-        return sign + to_decimal(*n) + ",5 " + std::string(unit.written);
+        return sign + to_decimal(*n) + " 1/2 " + std::string(unit.written);
       }
     }
   }
@@ -118,9 +118,7 @@ std::optional<std::string> parse(std::string_view text) {
       const std::string ending = " de " + std::string(name);
       if (!endsWith(t, ending)) continue;
       // A share kept in its words ("un cuarto", "media") keeps its unit's words too: the amount has
-      // one reading, said or written, never half of each ("un cuarto de hora"). A share of an hour
-      // is said so ("tres cuartos de hora"), never written as a share of the hour's symbol.
-      if (unit.written == "h") return std::nullopt;
+      // one reading, said or written, never half of each ("un cuarto de hora").
       const auto fraction = fraction::parse(trimmed(before(t, ending.size())));
       if (fraction && std::any_of(fraction->begin(), fraction->end(), tn::en::isDigit)) {
         return *fraction + " " + std::string(unit.written);

@@ -42,7 +42,7 @@ constexpr cjk::NumeralWord kNumeralWords[] = {
     // 一面 "all over", "one aspect", and the words whose numeral names a kind that ipadic holds as a count and
     // a noun, or not at all: a calico cat, a love triangle, an idiom of four characters, the imperial regalia,
     // the dolls of the boys' festival, and the place Kujukuri.
-    {U"", U"一", U"面"},     {U"", U"三", U"毛猫"},   {U"", U"三", U"角関係"}, {U"", U"四", U"字熟語"},
+    {U"", U"一", U"面"},     {U"", U"一", U"様"},     {U"", U"三", U"毛猫"},   {U"", U"三", U"角関係"}, {U"", U"四", U"字熟語"},
     {U"", U"三", U"種の神器"}, {U"", U"五", U"月人形"}, {U"", U"九十九", U"里"},
 };
 
@@ -58,21 +58,22 @@ constexpr cjk::NumeralDictionary kDictionary{kDictionaryWords, std::size(kDictio
 // lucky; "一目置く", to look up to; "一文無し", penniless; "十五夜", the night of the full moon), and places
 // named so ("二子玉川"), sorted by their UTF-8 bytes; the same counts outside them read ("三度目に").
 constexpr std::string_view kSayingWords[] = {
-    "一から十まで", "一か八か", "一を聞いて十を知る", "一人旅", "一姫二太郎", "一富士二鷹三茄子",
-    "一寸の虫にも五分の魂", "一年一度", "一役買", "一手間", "一文無し", "一日一善", "一日一歩", "一本取られ",
-    "一枚上手", "一目置", "一筆書", "一足先", "一足早", "三つ子の魂百まで", "三人寄れば文殊の知恵",
-    "三十六計逃げるに如かず", "三度の飯", "三度目の正直", "九死に一生", "二兎を追う者は一兎をも得ず", "二子玉川",
-    "二度あることは三度ある", "人の噂も七十五日", "仏の顔も三度", "十五夜", "十年一昔", "十把一絡げ",
-    "千里の道も一歩から", "四十にして惑わず", "悪事千里を走る", "早起きは三文の徳", "桃栗三年柿八年", "百も承知",
-    "百聞は一見に如かず", "石の上にも三年", "腹八分目",
+    "一から十まで", "一か八か", "一を聞いて十を知る", "一人旅", "一件落着", "一回り", "一姫二太郎",
+    "一富士二鷹三茄子", "一寸の虫にも五分の魂", "一年一度", "一役買", "一手に引き受け", "一手間", "一文無し",
+    "一日一善", "一日一歩", "一本取られ", "一枚上手", "一目置", "一筆書", "一線を画", "一足先", "一足早",
+    "三つ子の魂百まで", "三人寄れば文殊の知恵", "三十六計逃げるに如かず", "三度の飯", "三度目の正直", "九死に一生",
+    "二兎を追う者は一兎をも得ず", "二子玉川", "二度あることは三度ある", "人の噂も七十五日", "仏の顔も三度", "十五夜",
+    "十年一昔", "十把一絡げ", "千里の道も一歩から", "四十にして惑わず", "悪事千里を走る", "早起きは三文の徳",
+    "桃栗三年柿八年", "百も承知", "百聞は一見に如かず", "石の上にも三年", "腹八分目",
 };
 constexpr cjk::NumeralDictionary kSayings{kSayingWords, std::size(kSayingWords), 13, is_numeral};
 
-// A numeral and the counter after it that 的 makes an adjective of: "一時的" (passing), "二次的"
-// (secondary), "三次元的"; the counter is one or two kanji that are no numerals.
+// A numeral and the counter after it that 的 makes an adjective of, or 化 a noun of its making: "一時的"
+// (passing), "二次的" (secondary), "三次元的", "一本化" (unifying), "二極化"; the counter is one or two kanji
+// that are no numerals.
 bool beforeAdjectiveSuffix(const cjk::ScalarText& chars, std::size_t to) {
   for (std::size_t k = to; k < chars.size() && k < to + 3; ++k) {
-    if (chars[k] == U'的') return k > to;
+    if (chars[k] == U'的' || chars[k] == U'化') return k > to;
     if (chars[k] < U'\u4E00' || chars[k] > U'\u9FFF' || is_numeral(chars[k])) return false;
   }
   return false;
@@ -294,6 +295,16 @@ bool oneAtATime(const cjk::ScalarText& chars, std::size_t from, std::size_t to) 
          chars.startsWith(to + 1, U"ずつ");
 }
 
+// One numeral before 男 or 女 names a child by the place of its birth and counts nothing: "三男の太郎" (the
+// third son), "二女". Children are counted with a numeral on both ("二男一女": two sons and a daughter).
+bool childByBirth(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  const auto child = [&](std::size_t at) { return at < chars.size() && (chars[at] == U'男' || chars[at] == U'女'); };
+  if (to != from + 1 || chars[from] == U'〇' || chars[from] == U'零' || !child(to)) return false;
+  const bool countedAfter = to + 1 < chars.size() && is_numeral(chars[to + 1]) && child(to + 2);
+  const bool countedBefore = from >= 2 && child(from - 1) && is_numeral(chars[from - 2]);
+  return !countedAfter && !countedBefore;
+}
+
 // A lone 一 before から and what is done from it says "from scratch" and counts nothing: "一から始める",
 // "一から出直す", "一からやり直す". A range goes on with its other number ("一から三まで", "一から10"), and a
 // particle after から leaves the number ("一からよ", "一からです").
@@ -328,7 +339,8 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          cjk::in_repeated_counter(chars, from, to, is_numeral) || beforeAdjectiveSuffix(chars, to) ||
          isCountWord(chars, from, to) || nounOfOneAct(chars, from, to) || notASingleOne(chars, from, to) ||
          allThrough(chars, from, to) || pastAnyAge(chars, from, to) || adverbOfACount(chars, from, to) ||
-         fullFledged(chars, from, to) || oneAtATime(chars, from, to) || fromScratch(chars, from, to);
+         fullFledged(chars, from, to) || oneAtATime(chars, from, to) || fromScratch(chars, from, to) ||
+         childByBirth(chars, from, to);
 }
 
 bool is_numeral(char32_t c) {

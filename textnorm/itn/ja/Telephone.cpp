@@ -186,6 +186,13 @@ std::string process(std::string_view text) {
   std::string out;
   std::size_t copied = 0;
   for (std::size_t at = 0; at < chars.size(); ++at) {
+    // Writes the number said from `start` in place of its words; the scan goes on right after them.
+    const auto take = [&](std::size_t start, const std::pair<std::string, std::size_t>& number) {
+      out += chars.bytes(copied, start);
+      out += number.first;
+      copied = number.second;
+      at = copied - 1;
+    };
     const auto cue = std::find_if(std::begin(kCues), std::end(kCues), [&](std::u32string_view word) { return chars.startsWith(at, word); });
     const auto code = std::find_if(codeCues().begin(), codeCues().end(), [&](const CodeCue& name) { return chars.startsWith(at, name.word); });
     if (cue == std::end(kCues) && code != codeCues().end()) {
@@ -193,32 +200,20 @@ std::string process(std::string_view text) {
         const auto number = numberAt(chars, start);
         if (!number) continue;
         const auto digits = static_cast<std::size_t>(std::count_if(number->first.begin(), number->first.end(), [](char c) { return c != '-'; }));
-        if (digits < code->shortest || digits > code->longest) break;
-        out += chars.bytes(copied, start);
-        out += number->first;
-        copied = number->second;
-        at = copied - 1;
+        if (digits >= code->shortest && digits <= code->longest) take(start, *number);
         break;
       }
       continue;
     }
     if (cue == std::end(kCues)) {
-      if (const auto number = uncuedNumberAt(chars, at)) {
-        out += chars.bytes(copied, at);
-        out += number->first;
-        copied = number->second;
-        at = copied - 1;
-      }
+      if (const auto number = uncuedNumberAt(chars, at)) take(at, *number);
       continue;
     }
     for (const std::size_t start : startsAfter(chars, at + cue->size())) {
-      const auto number = numberAt(chars, start);
-      if (!number) continue;
-      out += chars.bytes(copied, start);
-      out += number->first;
-      copied = number->second;
-      at = copied - 1;
-      break;
+      if (const auto number = numberAt(chars, start)) {
+        take(start, *number);
+        break;
+      }
     }
   }
   out += chars.bytes(copied, chars.size());

@@ -504,6 +504,18 @@ bool byOneself(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return isVerb(chars, action) || (action + 2 < chars.size() && chars[action + 1] == U'一' && chars[action + 2] == chars[action]);
 }
 
+// A lone 一 and a measure before a word of quality describe a skill or a trait and count nothing: "写得一手好字",
+// "说一口流利的英语", "一副好嗓子", "一把好手", "一片好心". A count of time goes on ("一天好几次"), and 个, the
+// counter of anything, is left to the rules of "a" ("是一个好人").
+bool ofQuality(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kNoQuality = U"个年月天日周时分秒点";
+  if (to != from + 1 || chars[from] != U'一' || to + 1 >= chars.size() || kNoQuality.find(chars[to]) != std::u32string_view::npos ||
+      kCountingCharacters.find(chars[to]) == std::u32string_view::npos) {
+    return false;
+  }
+  return chars[to + 1] == U'好' || chars.startsWith(to + 1, U"流利");
+}
+
 // 一 and 手 before what is learnt, told or sold say "first-hand" and count nothing: "一手资料",
 // "第一手消息", "一手房" (as jieba's "二手货"). A hand that counts has its counter: "一只手".
 bool firstHand(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -684,7 +696,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          byOneself(chars, from, to) || indefinite(chars, from, to) || doneOnce(chars, from, to) ||
          wholeOf(chars, from, to) || oneOfMine(chars, from, to) || firstHand(chars, from, to) ||
          aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to) ||
-         oneGroup(chars, from, to);
+         oneGroup(chars, from, to) || ofQuality(chars, from, to);
 }
 
 namespace {
