@@ -22,6 +22,7 @@
 #include "textnorm/pipelines/IsoDate.h"
 #include "textnorm/pipelines/SignWords.h"
 #include "textnorm/pipelines/SpelledCodes.h"
+#include "textnorm/tn/en/Ascii.h"
 #include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/Roman.h"
 
@@ -166,6 +167,35 @@ const DurationWords* durationWordsOf(std::string_view code) {
 
 // German, Spanish and Italian group thousands with points and keep them before a decimal comma.
 constexpr GroupMarks kPointGroups{'.', ',', true};
+
+// A French round million or more written in blank-parted thousands ("1 000 000", "2 000 000 000"),
+// unparted: the grammar reads such a run before "de" as a telephone number's groups, where it
+// reads the digits unparted as the count ("un million de personnes").
+std::string withRoundScalesUnparted(std::string_view text) {
+  using tn::en::isDigit;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const bool starts = isDigit(text[at]) && text[at] != '0' && (at == 0 || text[at - 1] == ' ');
+    std::size_t head = at;
+    while (starts && head < text.size() && isDigit(text[head])) ++head;
+    std::size_t end = head, zeroGroups = 0;
+    while (starts && end + 4 <= text.size() && text.compare(end, 4, " 000") == 0 && (end + 4 == text.size() || !isDigit(text[end + 4]))) {
+      end += 4;
+      ++zeroGroups;
+    }
+    const bool digitsAfter = end + 1 < text.size() && text[end] == ' ' && isDigit(text[end + 1]);
+    if (!starts || head - at > 3 || zeroGroups < 2 || (end < text.size() && text[end] != ' ') || digitsAfter) {
+      out += text[at++];
+      while (at < text.size() && isDigit(text[at]) && isDigit(out.back())) out += text[at++];
+      continue;
+    }
+    out.append(text.substr(at, head - at));
+    out.append(3 * zeroGroups, '0');
+    at = end;
+  }
+  return out;
+}
 
 // French puts "de" between a scale word and the noun it counts ("un million de dollars"), elided
 // before a vowel or a mute h: "un million d'euros", "deux milliards d'habitants". The grammar reads
@@ -489,7 +519,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   const std::string apart = with_halves_agreeing(named, code, [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); });
   std::string spoken;
   if (code == "fr") {
-    spoken = withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(apart, "fr"), "fr"), " "));
+    spoken = withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(withRoundScalesUnparted(apart), "fr"), "fr"), " "));
   } else if (code == "es") {
     spoken = run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_joined_blank_groups(with_day_first_dates(apart, "es"), kPointGroups, spanishTelephone), "es"), " ");
   } else if (code == "de") {

@@ -3157,6 +3157,23 @@ TEST(LanguageGrammars, BlankPartedThousandsBeforeWhatTheyCountAreOneNumber) {
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
+// A French round million or more in blank-parted thousands is the count before "de" and its noun
+// as anywhere else; digits after it, a decimal part or a smaller count keep their readings.
+TEST(LanguageGrammars, FrenchRoundMillionsInThousandsCountTheNounAfterDe) {
+  expectFramed({
+      {"fr", {{"Il y a ", " de personnes."}, {"Plus de ", " de visiteurs"}, {"", " de dollars."}, {"Il y a ", "."}},
+       {{"1 000 000", "un million"}, {"3 000 000", "trois millions"}, {"12 000 000", "douze millions"},
+        {"2 000 000 000", "deux milliards"}, {"1000000", "un million"}}},
+  });
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"fr", "Il y a 12 000 000 d'arbres.", "Il y a douze millions d'arbres."},
+      {"fr", "Il y a 2 500 000 habitants.", "Il y a deux millions cinq cent mille habitants."},
+      {"fr", "Il y a 2 000 de plus.", "Il y a deux mille de plus."},
+      {"fr", "Le 06 12 34 56 78 de Paul.", "Le zéro six douze trente-quatre cinquante-six soixante-dix-huit de Paul."},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
 // French says a telephone number in pairs: each group of two digits as its number, one from a
 // zero as the zero and its digit; a longer group digit by digit.
 TEST(LanguageGrammars, FrenchTelephoneNumbersAreSaidInPairs) {
