@@ -29,8 +29,25 @@ TEST(AdjectivalNoun, AnOrdinalBeforeANounOfAnAdjectiveIsTheNominatives) {
       {"der dritten Spalte", "der dritten Spalte"},
       {"Es ist der zehnten", "Es ist der zehnten"},
       {"der Deutsche", "der Deutsche"},
+      {"der dritten angestellte", "der dritten angestellte"},
   };
   for (const auto& [spoken, nominative] : cases) EXPECT_EQ(with_nominative_ordinals_before_adjectival_nouns(spoken), nominative) << spoken;
+}
+
+// Each listed noun of an adjective or a participle takes the nominative's ordinal after "jeder".
+TEST(AdjectivalNoun, EachListedNounTakesTheNominativesOrdinal) {
+  const char* const nouns[] = {
+      "Deutsche", "Angestellte", "Bekannte", "Verwandte", "Beamte", "Abgeordnete", "Befragte", "Beschäftigte", "Geflüchtete",
+      "Behinderte", "Verletzte", "Tote", "Kranke", "Erwachsene", "Jugendliche", "Arbeitslose", "Obdachlose", "Freiwillige",
+      "Gläubige", "Heilige", "Fremde", "Alte", "Selbstständige", "Selbständige", "Verdächtige", "Gefangene", "Betroffene",
+      "Verlobte", "Geliebte", "Vorgesetzte", "Intellektuelle", "Prominente", "Schuldige", "Überlebende", "Reisende",
+      "Studierende", "Lehrende", "Lernende", "Vorsitzende", "Auszubildende", "Alleinerziehende", "Teilnehmende", "Mitwirkende",
+      "Anwesende", "Reiche", "Arme", "Blinde", "Gehörlose", "Geimpfte", "Ungeimpfte", "Infizierte", "Versicherte", "Berufstätige",
+      "Wahlberechtigte", "Minderjährige", "Volljährige", "Ehrenamtliche", "Sachverständige", "Beauftragte", "Delegierte",
+      "Angehörige", "Hinterbliebene", "Vertriebene", "Bedürftige", "Pflegebedürftige", "Verstorbene"};
+  for (const std::string noun : nouns) {
+    EXPECT_EQ(with_nominative_ordinals_before_adjectival_nouns("jeder zweiten " + noun), "jeder zweite " + noun) << noun;
+  }
 }
 
 }  // namespace

@@ -705,8 +705,10 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
   // The words of an event or a festival a number names ("618大促", "5.1劳动节", "3.15晚会"); after a
   // month and a day with a point between, also those of a holiday and of a day of history
   // ("5.1假期", "5.4运动").
-  static constexpr std::string_view kEvents[] = {"大促", "促销", "晚会", "购物节", "狂欢节", "庆典", "表白"};
-  static constexpr std::string_view kDayEvents[] = {"活动", "假期", "小长假", "黄金周", "纪念日", "运动", "事变", "惨案", "前后", "当天"};
+  static constexpr std::string_view kEvents[] = {"大促", "促销", "晚会", "购物节", "狂欢节", "庆典", "盛典", "表白"};
+  static constexpr std::string_view kNamedEvents[] = {"大促", "晚会", "庆典", "盛典"};
+  static constexpr std::string_view kDayEvents[] = {"活动", "假期", "小长假", "黄金周", "纪念日", "运动", "事变", "惨案", "前后", "当天",
+                                                    "放假", "出游", "出行", "旅游"};
   constexpr std::string_view kFestival = "节";
   static constexpr std::string_view kOpeners[] = {"“", "「", "\"", "'", "‘", "(", "（", "『"};
   constexpr std::string_view kYear = "年", kGeneration = "后";
@@ -821,16 +823,23 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
     const auto lead = at + 2 < text.size() ? static_cast<unsigned char>(text[at]) : 0;
     return lead >= 0xE4 && lead <= 0xE9;
   };
-  // Whether the name of an event stands at `at`: a word of `kEvents` (or of `kDayEvents` after a
-  // day) or a festival's, two or three ideographs and 节 ("劳动节", "建党节"), which no word a count
+  // Whether the name of an event stands at `at`: a word of `kEvents`, or of `kNamedEvents` after up
+  // to three ideographs that name it ("年终盛典"), or of `kDayEvents` after a day (a holiday or a trip,
+  // "5.1放假"), or a festival's, two or three ideographs and 节 ("劳动节", "建党节"), which no word a count
   // stands before opens ("300多节课") and no unit of bytes is ("2.5吉字节").
   static constexpr std::string_view kBytes = "字节";
   const auto eventAt = [&](std::size_t at, bool day) {
+    // A discount or a multiple ("3.5折", "2倍") names nothing, nor does a count.
+    static constexpr std::string_view kMeasures[] = {"折", "倍"};
+    if (startsWithAny(text, at, kMeasures)) return false;
     if (startsWithAny(text, at, kEvents) || (day && startsWithAny(text, at, kDayEvents))) return true;
     if (startsWithAny(text, at, words.counted)) return false;
     constexpr std::size_t kIdeograph = 3, kFewest = 2, kMost = 3;
     for (std::size_t count = 0, k = at; count <= kMost && ideographAt(k); ++count, k += kIdeograph) {
       if (startsWith(text, k, kFestival)) return count >= kFewest && !endsWith(text, k + kFestival.size(), kBytes);
+      // A gala's or a sale's word after a word that names it ("年终盛典", "年中大促"); a sale after a
+      // discount or a multiple ("3.5折促销") is none.
+      if (count > 0 && startsWithAny(text, k, kNamedEvents)) return true;
     }
     return false;
   };

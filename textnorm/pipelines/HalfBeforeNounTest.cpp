@@ -18,7 +18,8 @@ std::string saidAs(std::string_view probe) {
       {"Ajoutez 1 tasse", "Ajoutez une tasse"}, {"Versez 1 litre", "Versez un litre"},
       {"Aggiungi 1 tazza", "Aggiungi una tazza"}, {"Aggiungi 1 litro", "Aggiungi un litro"}, {"Aspetta 1 ora", "Aspetta un'ora"},
       {"Nimm 1 Prozent", "Nimm eins Prozent"}, {"in 1 Jahr", "in einem Jahr"}, {"1 Glas", "ein Glas"},
-      {"ein 2. Glas", "ein zweites Glas"}, {"ein 2. Liter", "ein zweiter Liter"}};
+      {"ein 2. Glas", "ein zweites Glas"}, {"ein 2. Liter", "ein zweiter Liter"}, {"Prends 1 Àme", "Prends une Àme"},
+      {"Nimm 1 Zwiebel", "Nimm eine Zwiebel"}};
   const auto found = kSaid.find(probe);
   return found == kSaid.end() ? std::string(probe) : found->second;
 }
@@ -35,12 +36,14 @@ TEST(HalfBeforeNoun, OneHalfAgreesWithItsNounAsTheOneDoes) {
       {"de", "für 1/2 TL!", "für ein halber TL!"},
       {"de", "wegen 1/2 Jahres", "wegen eines halben Jahres"},
       {"de", "in 1/2 Glas", "in einem halben Glas"},
+      {"de", "Nimm 1/2 Zwiebel", "Nimm eine halbe Zwiebel"},
       {"de", "1/2 Glas Wasser", "ein halbes Glas Wasser"},
       {"es", "Añade 1/2 taza.", "Añade media taza."},
       {"es", "Añade 1/2 litro", "Añade medio litro"},
       {"es", "Añade 1/2 kg", "Añade medio kilogramo"},
       {"fr", "Ajoutez 1/2 tasse.", "Ajoutez une demi-tasse."},
       {"fr", "Versez 1/2 litre d'eau", "Versez un demi-litre d'eau"},
+      {"fr", "Prends 1/2 Àme", "Prends une demi-Àme"},
       {"it", "Aggiungi 1/2 tazza.", "Aggiungi mezza tazza."},
       {"it", "Aggiungi 1/2 litro", "Aggiungi mezzo litro"},
       {"it", "Aspetta 1/2 ora", "Aspetta mezz'ora"},
