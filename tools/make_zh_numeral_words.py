@@ -29,7 +29,9 @@ What tells a lone 一 and a counter that say how an action is done ("一块走",
 from a count is written beside the list: jieba's adverbs (d) of one or two characters with no numeral
 ("就", "已经") to AdverbList.inc, its verbs (v) of one character ("走", "想") to VerbList.inc, and its
 nouns of two characters that start with such a verb or an adverb of one character ("花儿", "直线") to
-VerbNounList.inc, where the verb or adverb character begins the noun counted ("一朵花儿", "一条直线").
+VerbNounList.inc, where the verb or adverb character begins the noun counted ("一朵花儿", "一条直线"), and
+its verbs of two characters that start with a counting character ("回头", "出门", "开门") to
+CounterVerbList.inc, which after a lone 一 are an action too ("一回头就走了").
 
   tools/make_zh_numeral_words.py [--dict /usr/lib/python3/dist-packages/jieba/dict.txt] [--out FILE]
                                  [--counters FILE]
@@ -168,13 +170,16 @@ def write_counters(path, counters):
 ACTION_MIN_COUNT = 20
 
 
-def action_words(entries):
-    """jieba's adverbs of one or two characters with no numeral, its verbs of one character, and its
-    nouns (any n tag) of two characters that start with one of those verbs or adverbs."""
+def action_words(entries, counters):
+    """jieba's adverbs of one or two characters with no numeral, its verbs of one character, its
+    nouns (any n tag) of two characters that start with one of those verbs or adverbs, and its verbs
+    of two characters with no numeral that start with a counting character."""
     adverbs = {w for w, c, t in entries if t == "d" and len(w) <= 2 and c >= ACTION_MIN_COUNT and not set(w) & NUMERALS}
     verbs = {w for w, c, t in entries if t == "v" and len(w) == 1 and c >= ACTION_MIN_COUNT and w not in NUMERALS}
     nouns = {w for w, c, t in entries if t.startswith("n") and len(w) == 2 and w[0] in verbs | adverbs and c >= MIN_COUNT}
-    return adverbs, verbs, nouns
+    counter_verbs = {w for w, c, t in entries if t == "v" and len(w) == 2 and w[0] in counters and c >= ACTION_MIN_COUNT
+                     and not set(w) & NUMERALS}
+    return adverbs, verbs, nouns, counter_verbs
 
 
 def main():
@@ -201,14 +206,15 @@ def main():
     written = write_word_list(args.out, kept, "tools/make_zh_numeral_words.py from python3-jieba's dictionary")
     counters = counting | dictionary.tagged_counting
     write_counters(args.counters, counters)
-    adverbs, verbs, nouns = action_words(entries)
+    adverbs, verbs, nouns, counter_verbs = action_words(entries, counters)
     folder = pathlib.Path(args.out).parent
     made_by = "tools/make_zh_numeral_words.py from python3-jieba's dictionary"
     write_word_list(folder / "AdverbList.inc", adverbs, made_by)
     write_counters(folder / "VerbList.inc", verbs)
     write_word_list(folder / "VerbNounList.inc", nouns, made_by)
+    write_word_list(folder / "CounterVerbList.inc", counter_verbs, made_by)
     print(f"{written} words, {len(counters)} counting characters, {len(adverbs)} adverbs, {len(verbs)} verbs, "
-          f"{len(nouns)} nouns after a verb or adverb character")
+          f"{len(nouns)} nouns after a verb or adverb character, {len(counter_verbs)} verbs from a counting character")
 
 
 if __name__ == "__main__":

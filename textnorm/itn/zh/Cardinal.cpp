@@ -333,6 +333,10 @@ constexpr std::u32string_view kVerbs =
 constexpr std::string_view kVerbNouns[] = {
 #include "textnorm/itn/zh/VerbNounList.inc"
 };
+// Verbs of two characters that start with a counting character ("回头", "出门", "开门").
+constexpr std::string_view kCounterVerbs[] = {
+#include "textnorm/itn/zh/CounterVerbList.inc"
+};
 
 // A lone 一 and a counter before an adverb or a verb say how an action is done and count nothing:
 // "我们一块走吧" (together), "他一时想不起来" (for a moment), "我一眼就认出来了" (at a glance). A count goes
@@ -380,12 +384,16 @@ bool isVerb(const cjk::ScalarText& chars, std::size_t at) {
 }
 
 // A lone 一 right before a verb with 就 or 便 a few characters on says "as soon as" and counts nothing:
-// "我一看就懂", "他一听就明白了", "我一到家就睡了". A counter after the 一 makes a count ("一天就完成了",
-// "一个就够了").
+// "我一看就懂", "他一听就明白了", "我一到家就睡了", also a verb of two characters that starts with a counter
+// ("他一回头就走了", "一出门就下雨"). A counter after the 一 makes a count ("一天就完成了", "一个就够了",
+// "一张纸就够了").
 bool asSoonAs(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::size_t kLongestAction = 3;
-  if (to != from + 1 || chars[from] != U'一' || !isVerb(chars, to)) return false;
-  for (std::size_t k = to + 1; k <= to + kLongestAction && k < chars.size(); ++k) {
+  if (to != from + 1 || chars[from] != U'一') return false;
+  const bool counterVerb = to + 1 < chars.size() && !isVerb(chars, to) &&
+                           std::binary_search(std::begin(kCounterVerbs), std::end(kCounterVerbs), chars.bytes(to, to + 2));
+  if (!isVerb(chars, to) && !counterVerb) return false;
+  for (std::size_t k = to + (counterVerb ? 2 : 1); k <= to + kLongestAction && k < chars.size(); ++k) {
     if (chars[k] == U'就' || chars[k] == U'便') return true;
     if (!isIdeograph(chars[k]) || is_numeral(chars[k])) return false;
   }
