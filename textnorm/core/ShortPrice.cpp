@@ -5,6 +5,7 @@
 #include "textnorm/core/SpokenCode.h"
 #include "textnorm/core/WordList.h"
 
+#include <cctype>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -131,6 +132,48 @@ bool is_price_cue(std::string_view language, std::string_view word) {
   if (language == "es") return listed(kSpanish, word);
   if (language == "fr") return listed(kFrench, word);
   return false;
+}
+
+std::string with_short_prices_apart(std::string_view text, std::string_view language) {
+  const char mark = language == "en" ? '.' : ',';
+  const auto digit = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+  const auto letter = [&](std::size_t at) {
+    return at < text.size() && (static_cast<unsigned char>(text[at]) >= 0x80 || std::isalpha(static_cast<unsigned char>(text[at])) != 0);
+  };
+  // The words after an amount that make it money or a measure of its own ("4,99 Euro", "1.50 dollars").
+  static constexpr std::string_view kNamedAfter[] = {"euro", "euros", "cent", "cents", "dollar", "dollars", "pound", "pounds",
+                                                     "pence", "franc", "francs", "peso", "pesos", "yen", "rupees", "prozent",
+                                                     "percent", "por", "pour", "per", "pro", "%", "€", "$", "£", "¥"};
+  std::string out;
+  out.reserve(text.size());
+  std::size_t copied = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!digit(at) || (at > 0 && text[at - 1] != ' ')) continue;
+    // The word before the blank: a verb of costing or paying.
+    const std::size_t wordEnd = at - 1;
+    std::size_t wordStart = wordEnd;
+    while (wordStart > 0 && letter(wordStart - 1)) --wordStart;
+    if (wordStart == wordEnd || !is_price_cue(language, quillory::text::toLower(text.substr(wordStart, wordEnd - wordStart)))) continue;
+    std::size_t whole = at;
+    while (digit(whole)) ++whole;
+    if (whole - at > 2 || text[at] == '0' || whole >= text.size() || text[whole] != mark || !digit(whole + 1) || !digit(whole + 2) ||
+        digit(whole + 3)) {
+      continue;
+    }
+    const std::size_t end = whole + 3;
+    // What follows: the end, a mark that ends the clause, or a blank and a word naming no currency.
+    const bool clauseEnds = end == text.size() || std::string_view(".,;:!?)").find(text[end]) != std::string_view::npos;
+    std::size_t nextEnd = end + 1;
+    while (nextEnd < text.size() && text[nextEnd] != ' ' && std::string_view(".,;:!?)").find(text[nextEnd]) == std::string_view::npos) ++nextEnd;
+    const bool wordAfter = text[end] == ' ' && end + 1 < text.size() &&
+                           !listed(kNamedAfter, quillory::text::toLower(text.substr(end + 1, nextEnd - end - 1)));
+    if (!clauseEnds && !wordAfter) continue;
+    if (clauseEnds && end + 1 < text.size() && text[end] != ')' && digit(end + 1)) continue;
+    out.append(text.substr(copied, whole - copied)).append(" ").append(text.substr(whole + 1, 2));
+    copied = end;
+    at = end - 1;
+  }
+  return out.append(text.substr(copied));
 }
 
 std::optional<SpanMatch> short_price(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,

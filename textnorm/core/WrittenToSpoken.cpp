@@ -6,6 +6,7 @@
 #include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/SentenceLoop.h"
+#include "textnorm/core/ShortPrice.h"
 #include "textnorm/tn/en/Address.h"
 #include "textnorm/tn/en/Ascii.h"
 #include "textnorm/tn/en/Cardinal.h"
@@ -241,7 +242,7 @@ constexpr std::pair<std::string_view, std::string_view> kVulgarFractions[] = {
     {"\u215E", "7/8"}, {"\u2151", "1/9"}, {"\u2152", "1/10"}};
 
 std::string with_plain_number_marks(std::string_view original) {
-  const std::string grouped = with_joined_blank_groups(with_unit_once_in_ranges(with_leading_signs_said(original, "en"), "en"), kEnglishGroupMarks);
+  const std::string grouped = with_joined_blank_groups(with_unit_once_in_ranges(with_leading_signs_said(with_short_prices_apart(original, "en"), "en"), "en"), kEnglishGroupMarks);
   const std::string_view text = grouped;
   constexpr std::string_view kEnDash = "\xE2\x80\x93", kEmDash = "\xE2\x80\x94", kMinus = "\xE2\x88\x92";
   constexpr std::string_view kPlusMinus = "\xC2\xB1", kTimes = "\xC3\x97", kRightQuote = "\xE2\x80\x99";

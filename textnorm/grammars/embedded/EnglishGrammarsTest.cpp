@@ -1036,6 +1036,22 @@ TEST(EnglishGrammars, HashesHeightsLitersHoursAndDecadesWithAWordBefore) {
   }
 }
 
+// A price of a whole of one or two digits and two hundredths right after a verb of costing or
+// paying, with no currency after it, is said the short way on both roads, as the spoken side
+// writes it from ("it costs one fifty" is "1.50"); a currency, a third decimal or a larger whole
+// keep their readings.
+TEST(EnglishGrammars, AShortPriceAfterAVerbOfCostingIsTwoNumbers) {
+  const std::pair<const char*, const char*> forms[] = {{"1.50", "one fifty"}, {"19.99", "nineteen ninety nine"}, {"2.05", "two zero five"}};
+  const std::pair<const char*, const char*> frames[] = {{"It costs ", "."}, {"They paid ", ", not more."}, {"It costs ", " today."}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+  }
+  expectBothRoadsSay("It costs $1.50.", "It costs one dollar fifty cents.");
+  expectBothRoadsSay("It costs 1.505.", "It costs one point five zero five.");
+  expectBothRoadsSay("It costs 100.50.", "It costs one hundred point five zero.");
+  expectBothRoadsSay("The rate is 1.50.", "The rate is one point five zero.");
+}
+
 // A dash or an ellipsis glued to a word on either side is the sentence's: the words beside it are
 // read as beside a blank, and the mark stays glued. An en and an em dash and each ellipsis, before,
 // after and around each form.

@@ -3157,6 +3157,29 @@ TEST(LanguageGrammars, BlankPartedThousandsBeforeWhatTheyCountAreOneNumber) {
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
+// A price of a whole of one or two digits and two hundredths right after a verb of costing or
+// paying, with no currency after it, is said as the spoken side writes it from: the whole and the
+// hundredths as two numbers. A currency or a unit after it, a third decimal, a whole of three
+// digits or a word of no price before it keep the decimal's or the amount's reading.
+TEST(LanguageGrammars, AShortPriceAfterAVerbOfCostingIsTwoNumbers) {
+  expectFramed({
+      {"de", {{"Das kostet ", "."}, {"Das kostet ", " im Angebot."}, {"Kostet ", "?"}, {"Es macht ", ", bitte."}},
+       {{"4,99", "vier neunundneunzig"}, {"19,99", "neunzehn neunundneunzig"}, {"2,05", "zwei null fünf"}}},
+      {"es", {{"Cuesta ", "."}, {"Me cobran ", " hoy."}}, {{"19,99", "diecinueve noventa y nueve"}, {"3,50", "tres cincuenta"}}},
+      {"fr", {{"Ça coûte ", "."}, {"Ça fait ", ", merci."}}, {{"19,99", "dix-neuf quatre-vingt-dix-neuf"}, {"2,50", "deux cinquante"}}},
+  });
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"de", "Das kostet 4,99 €.", "Das kostet vier Euro und neunundneunzig Cent."},
+      {"de", "Das kostet 4,99 Euro.", "Das kostet vier Euro und neunundneunzig Cent."},
+      {"de", "Das kostet 4,5 Prozent mehr.", "Das kostet vier Komma fünf Prozent mehr."},
+      {"de", "Das kostet 4,999.", "Das kostet vier Komma neun neun neun."},
+      {"de", "Er wiegt 4,99.", "Er wiegt vier Komma neun neun."},
+      {"es", "Cuesta 19,99 euros.", "Cuesta diecinueve euros con noventa y nueve céntimos."},
+      {"fr", "Ça coûte 100,50.", "Ça coûte cent virgule cinquante."},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
 // A French round million or more in blank-parted thousands is the count before "de" and its noun
 // as anywhere else; digits after it, a decimal part or a smaller count keep their readings.
 TEST(LanguageGrammars, FrenchRoundMillionsInThousandsCountTheNounAfterDe) {
