@@ -198,7 +198,7 @@ inline SpokenCases dotted_shape_cases() {
   for (const auto& [written, said, decimal] : clocks) {
     for (const std::string word : timeWords) cases.emplace_back("Wait " + word + " " + written + ".", "Wait " + word + " " + said + ".");
     for (const std::string noun : timedNouns) cases.emplace_back("The " + written + " " + noun + " left.", "The " + said + " " + noun + " left.");
-    cases.emplace_back("It costs " + written + " now.", "It costs " + decimal + " now.");
+    cases.emplace_back("It weighs " + written + " now.", "It weighs " + decimal + " now.");
     cases.emplace_back("Sold at " + written + " each.", "Sold at " + decimal + " each.");
   }
   for (const auto& [written, said] : noClocks) {

@@ -157,14 +157,14 @@ std::string with_short_prices_apart(std::string_view text, std::string_view lang
     std::size_t whole = at;
     while (digit(whole)) ++whole;
     if (whole - at > 2 || text[at] == '0' || whole >= text.size() || text[whole] != mark || !digit(whole + 1) || !digit(whole + 2) ||
-        digit(whole + 3)) {
+        digit(whole + 3) || text.compare(whole + 1, 2, "00") == 0) {
       continue;
     }
     const std::size_t end = whole + 3;
     // What follows: the end, a mark that ends the clause, or a blank and a word naming no currency.
     const bool clauseEnds = end == text.size() || std::string_view(".,;:!?)").find(text[end]) != std::string_view::npos;
     std::size_t nextEnd = end + 1;
-    while (nextEnd < text.size() && text[nextEnd] != ' ' && std::string_view(".,;:!?)").find(text[nextEnd]) == std::string_view::npos) ++nextEnd;
+    while (nextEnd < text.size() && std::string_view(" /.,;:!?)").find(text[nextEnd]) == std::string_view::npos) ++nextEnd;
     const bool wordAfter = text[end] == ' ' && end + 1 < text.size() &&
                            !listed(kNamedAfter, quillory::text::toLower(text.substr(end + 1, nextEnd - end - 1)));
     if (!clauseEnds && !wordAfter) continue;

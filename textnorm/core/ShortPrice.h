@@ -28,8 +28,8 @@ std::optional<SpanMatch> short_price(const std::vector<Pretoken>& tokens, std::s
                                      std::string_view language, const NumberWordTest& isNumberWord,
                                      const SpanClassifier& classify);
 
-// The written side of the short price: `text` with a whole of one or two digits and two hundredths
-// after its decimal mark ("4,99" in German, Spanish and French, "1.50" in English) right after a
+// The written side of the short price: `text` with a whole of one or two digits and two hundredths,
+// not both zero, after its decimal mark ("4,99" in German, Spanish and French, "1.50" in English) right after a
 // verb of costing or paying, with no currency or unit after it, written as the whole and the
 // hundredths apart ("Das kostet 4 99."), which the grammars say as the short price is said ("vier
 // neunundneunzig", "one fifty"), not as a decimal ("vier Komma neun neun"). Every other byte is kept.
