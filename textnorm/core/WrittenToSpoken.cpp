@@ -355,7 +355,7 @@ std::string with_plain_number_marks(std::string_view original) {
 }
 
 std::string with_glued_dashes(std::string spoken) {
-  for (const std::string mark : {" " + std::string(kBlankBeforeDash), std::string(kBlankAfterDash) + " "}) {
+  for (const std::string& mark : {" " + std::string(kBlankBeforeDash), std::string(kBlankAfterDash) + " "}) {
     for (auto at = spoken.find(mark); at != std::string::npos; at = spoken.find(mark, at)) spoken.erase(at, mark.size());
   }
   return spoken;

@@ -47,7 +47,7 @@ std::string with_number_compounds_apart(std::string_view text) {
     const std::string part = letters > 0 ? quillory::text::toLower(text.substr(end + 1, letters)) : std::string();
     const bool counted = part == "mal" || part.compare(0, 4, "fach") == 0;
     const std::size_t partEnd = end + 1 + letters;
-    const bool wholePart = partEnd == text.size() || !tn::en::isDigit(text[partEnd]);
+    const bool wholePart = partEnd >= text.size() || !tn::en::isDigit(text[partEnd]);
     if (opensWord && text[at] != '0' && end - at <= kLongestNumber && letters >= 2 && wholePart && !counted) {
       out.append(text.substr(at, end - at)).append(kApart);
       at = end + 1;
