@@ -23,6 +23,8 @@ TEST(MarkPair, AMarkBesideItsWordsIsSaidOutOfItsWhole) {
       {"es", "Le doy el 8/10.", "Le doy el 8/10."},                   {"it", "Gli do un 7/10.", "Gli do un 7 su 10."},
       {"it", "voto 4/5", "voto 4 su 5"},                              {"es", "Tiene 8/10 puntos.", "Tiene 8 sobre 10 puntos."},
       {"it", "Ha 9/10 punti.", "Ha 9 su 10 punti."},                              {"en", "I give it 8/10.", "I give it 8/10."},
+      // A letter where the count would stand is no mark.
+      {"fr", "Il a eu a/20 au bac.", "Il a eu a/20 au bac."},        {"de", "Note: x/10", "Note: x/10"},
   };
   for (const auto& [code, written, said] : cases) EXPECT_EQ(with_read_marks(written, code), said) << code << ": " << written;
 }
