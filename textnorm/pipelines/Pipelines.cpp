@@ -188,7 +188,6 @@ std::string withRoundScalesUnparted(std::string_view text) {
     const bool digitsAfter = end + 1 < text.size() && text[end] == ' ' && isDigit(text[end + 1]);
     if (!starts || head - at > 3 || zeroGroups < 2 || (end < text.size() && text[end] != ' ') || digitsAfter) {
       out += text[at++];
-      while (at < text.size() && isDigit(text[at]) && isDigit(out.back())) out += text[at++];
       continue;
     }
     out.append(text.substr(at, head - at));

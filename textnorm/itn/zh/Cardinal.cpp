@@ -390,9 +390,10 @@ bool isVerb(const cjk::ScalarText& chars, std::size_t at) {
 bool asSoonAs(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::size_t kLongestAction = 3;
   if (to != from + 1 || chars[from] != U'一') return false;
-  const bool counterVerb = to + 1 < chars.size() && !isVerb(chars, to) &&
+  const bool verb = isVerb(chars, to);
+  const bool counterVerb = !verb && to + 1 < chars.size() &&
                            std::binary_search(std::begin(kCounterVerbs), std::end(kCounterVerbs), chars.bytes(to, to + 2));
-  if (!isVerb(chars, to) && !counterVerb) return false;
+  if (!verb && !counterVerb) return false;
   for (std::size_t k = to + (counterVerb ? 2 : 1); k <= to + kLongestAction && k < chars.size(); ++k) {
     if (chars[k] == U'就' || chars[k] == U'便') return true;
     if (!isIdeograph(chars[k]) || is_numeral(chars[k])) return false;
