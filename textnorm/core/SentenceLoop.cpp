@@ -6,6 +6,7 @@
 #include "textnorm/core/Determiner.h"
 #include "textnorm/core/FixedPhrase.h"
 #include "textnorm/core/OperatorWord.h"
+#include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/ShortPrice.h"
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/SpokenCode.h"
@@ -21,6 +22,7 @@
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Measure.h"
+#include "textnorm/itn/en/Telephone.h"
 #include "textnorm/itn/en/Whitelist.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/itn/fr/Cardinal.h"
@@ -1455,6 +1457,15 @@ bool gluesPair(const std::string& written, const PairParts& parts) {
          (first.size() == 1 && written.find("0" + first + ":" + second) != std::string::npos);
 }
 
+// Whether the English noun `word`, in the singular or the plural, takes a number before it as a
+// compound of the two ("a six pack", "a five acre lot", "a ten page essay", "a three bedroom flat").
+bool takes_a_number_as_compound(const std::string& word) {
+  static constexpr std::string_view kNouns[] = {"pack", "acre", "page", "bedroom", "room", "seater", "door", "speed", "piece", "lane", "star", "course", "hole", "step",
+                                                "part", "volume", "track", "cylinder", "string", "player", "person"};
+  const std::string singular = word.size() > 1 && word.back() == 's' ? word.substr(0, word.size() - 1) : word;
+  return listed(kNouns, singular);
+}
+
 // The words said between an estimate and the noun it counts ("two three more chairs", "zwei drei
 // weitere ..."), and the adjectives before that noun.
 bool between_estimate_and_noun(std::string_view language, std::string_view word) {
@@ -1528,6 +1539,29 @@ NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t 
   const bool compound =
       singular && (is_word_of_time(language, said) || (unitWord && nounAfter && parts.unitEnd <= parts.secondEnd + 1));
   if (compound && !lone && (estimate || is_word_of_time(language, said) || parts.first < 100)) return NumberPair::kTwoNumbers;
+  // Any other English noun makes a compound of the second count of one word too, where no number
+  // word comes before them and the pair said together is no one number (a tens word and a digit, a
+  // digit and a round tens word, "two fifty", a count and a scale word), no year's two halves and,
+  // with no time word before it, no clock: in the singular before the noun it describes ("three
+  // five acre lots"), or in the plural as the compound itself, which the first counts ("two six
+  // packs": two six-packs). A pair an hour and its minutes could say ("six twelve", "three ten")
+  // makes one with a noun that takes a number before it alone ("six twelve packs of soda", "two ten
+  // page essays"; "six twelve works for me" is the clock). An estimate's step keeps the estimate
+  // ("two three packs", "two three big boxes"); "in nineteen ninety packs" keeps its year.
+  if (language == "en" && !lone && !afterNumber && parts.secondEnd == start + 2 && !unit && !is_word_of_time(language, said) &&
+      !itn::en::measure::is_amount_word(said) && is_noun_a_number_describes(said) && !between_estimate_and_noun(language, said) &&
+      first < 100 && !(first >= 10 && second >= 10) && !(second % 10 == 0 && second >= 20) &&
+      !(first % 10 == 0 && first >= 20 && second < 10) && !time_word_before(tokens, start) &&
+      !itn::en::telephone::has_scale_word(quillory::text::toLower(tokens[start + 1].text))) {
+    const bool plural = said.size() > 1 && said.back() == 's';
+    const bool clock = first <= 12 && second >= 10 && second <= 59;
+    const bool describes = spacedAt(parts.secondEnd + 1) &&
+                           is_noun_a_number_describes(quillory::text::toLower(tokens[parts.secondEnd + 1].text));
+    if ((plural || describes) && (!clock || takes_a_number_as_compound(said))) {
+      if (estimate) return plural ? NumberPair::kTwoNumbersWithComma : NumberPair::kOneNumber;
+      return NumberPair::kTwoNumbers;
+    }
+  }
   return estimate && counted ? NumberPair::kTwoNumbersWithComma : NumberPair::kOneNumber;
 }
 

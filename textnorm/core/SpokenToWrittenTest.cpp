@@ -4417,6 +4417,25 @@ TEST(SpokenEstimate, ACountBeforeANumberAndAUnitInTheSingularCountsTheNoun) {
                {{"two twenty dollars", "$220"}, {"four fifty dollars", "$450"}, {"twenty dollar bills", "$20 bills"}});
 }
 
+// Any noun joins a second count of one word into a compound the first counts: in the plural the
+// compound itself, in the singular before the noun it describes. Where the pair is one number (a
+// tens word and a digit, a scale word), a year's halves, a run of digits, a clock after a time
+// word or an estimate's step before a plural, it keeps that reading.
+TEST(SpokenEstimate, ACountBeforeANumberAndANounCountsTheCompound) {
+  expectFramed("en", {{"", ""}, {"grab ", " please"}, {"we need ", " for the party"}},
+               {{"two six packs", "2 6 packs"}, {"six twelve packs", "6 12 packs"}, {"three ten packs", "3 10 packs"},
+                {"nine twelve packs", "9 12 packs"}, {"three five acre lots", "3 5 acre lots"},
+                {"two ten page essays", "2 10 page essays"}, {"four three bedroom houses", "4 3 bedroom houses"},
+                {"two three packs", "2, 3 packs"}, {"twenty five packs", "25 packs"}, {"thirty four packs", "34 packs"},
+                {"two hundred packs", "200 packs"}, {"one two three packs", "123 packs"},
+                {"nineteen ninety packs", "1990 packs"}, {"ten twelve packs", "10:12 packs"}});
+  expectFramed("en", {{"the train leaves ", ""}, {"", " packs"}},
+               {{"at six twelve", "at 06:12"}, {"until three ten", "until 03:10"}});
+  // A pair an hour and its minutes could say makes a compound with a noun of one alone.
+  expectFramed("en", {{"", " for me"}, {"i think ", " for us"}},
+               {{"six twelve works", "06:12 works"}, {"nine fifteen works", "09:15 works"}, {"two six works", "2 6 works"},
+                {"one fifteen pages", "1 15 pages"}});
+}
 
 // The two bounds of a range of days are written in one form in German, Spanish and French: a day
 // said alone after a day and its month is a day of that month, for every joiner; a day before the
