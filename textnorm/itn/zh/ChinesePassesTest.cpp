@@ -373,6 +373,54 @@ TEST(ChinesePipeline, MoneySaidAsSpokenReads) {
   checkInFrames(frames, forms);
 }
 
+// 元 after a numeral is money unless it starts a word with what follows: one of jieba's nouns of 元, a word
+// of jieba's that takes in the numeral, 元 and more, or the unknowns and the degree of an equation. The
+// amount and its jiao and fen read with a 零 filling the place between.
+TEST(ChinesePipeline, YuanThatStartsAWordIsNoMoney) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"这是", "。"}, {"他说", "吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"五元素理论", "五元素理论"}, {"三元组", "三元组"}, {"三元色", "三元色"}, {"五元音", "五元音"}, {"两元件", "两元件"},
+      {"一元化管理", "一元化管理"}, {"二元化", "二元化"}, {"三元里", "三元里"}, {"一元论", "一元论"},
+      {"三元一次方程", "三元一次方程"}, {"二元一次方程组", "二元一次方程组"}, {"三元方程", "三元方程"},
+      {"二元二次多项式", "二元二次多项式"}, {"一元三次函数", "一元三次函数"},
+      // Money: nothing or no such word after 元, and 次 before no equation.
+      {"三元钱", "¥3"}, {"五元一斤", "¥5一斤"}, {"五元一次", "¥5一次"}, {"五元二次", "¥5二次"}, {"三元", "¥3"},
+      {"五元年票", "¥5年票"},
+      {"十元零五角", "¥10.5"}, {"十元零五毛", "¥10.5"}, {"十元零五分", "¥10.05"}, {"十元零五角八分", "¥10.58"},
+      {"十元五角", "¥10.5"}, {"五元零", "¥5零"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// Digits said one by one that read as a month and a day name the event after them by its date; a date
+// past a month's days, a count with its counter and other numerals read.
+TEST(ChinesePipeline, DatesThatNameAnEventStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"纪念", "。"}, {"发生了", "，对吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"三一八惨案", "三一八惨案"}, {"一二八事变", "一二八事变"}, {"九一八事变", "九一八事变"}, {"四一二政变", "四一二政变"},
+      {"八一起义", "八一起义"}, {"五三零惨案", "五三零惨案"}, {"一二一二事变", "一二一二事变"}, {"七七事变", "七七事变"},
+      {"二七血案", "二七血案"}, {"三三一暴动", "三三一暴动"},
+      {"三六五惨案", "365惨案"}, {"一三三二惨案", "1332惨案"}, {"零一八惨案", "018惨案"}, {"三起惨案", "3起惨案"},
+      {"十三惨案", "13惨案"}, {"一二八事件", "128事件"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// A licence plate's and a train's number after their names, with the letters that open them, are the
+// code in any order; a train's number before 次 after the letter of its kind without a name.
+TEST(ChinesePipeline, PlatesAndTrainsAreCodes) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"我的", "。"}, {"他说", "吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"车牌是粤A一二三四五", "车牌是粤A12345"}, {"车牌号是京AB一二三四", "车牌号是京AB1234"}, {"车牌京A一二三四五六", "车牌京A123456"},
+      {"车牌是A一二三四五", "车牌是A12345"}, {"车次是G一二三", "车次是G123"}, {"车次G一二三四", "车次G1234"},
+      {"车次是一二三", "车次是123"}, {"车牌是粤ABC一二三四五", "车牌是粤ABC一二三四五"}, {"车牌是粤A一二三四", "车牌是粤A1234"}, {"车牌是粤A一二三", "车牌是粤A一二三"},
+      {"车牌是粤A一二三四五六七", "车牌是粤A一二三四五六七"}, {"车次是G一二三四五", "车次是G一二三四五"},
+      {"坐K二一次列车", "坐K21次列车"}, {"坐G一二三四次", "坐G1234次"}, {"坐T八次", "坐T8次"}, {"坐Z一二三次", "坐Z123次"},
+      {"坐G一二三四五次", "坐G一二三四五次"}, {"坐KK二一次", "坐KK二一次"}, {"坐K二一列车", "坐K二一列车"}, {"坐X二一次", "坐X二一次"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A numeral that makes one word with what follows stays in every frame: 一 before a noun it is all but
 // always said with ("一方面", "一部分"), a bare 千 before a unit jieba names as a word ("千里", "千米"), a
 // counter's own numeral ("四季"). A count reads beside them: a numeral before a counter jieba shows
