@@ -419,10 +419,10 @@ TEST(ChinesePipeline, OneAndACounterBeforeAnActionStay) {
 TEST(ChinesePipeline, NumeralsOfAnActionOrANameStay) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他说", "。"}, {"后来", "，对吧"}};
   const std::pair<const char*, const char*> forms[] = {
-      // 一 + verb ... 就: as soon as, for any verb, with up to three characters before 就.
+      // 一 + verb ... 就: as soon as, for any verb, with up to four characters before 就.
       {"我一看就懂", "我一看就懂"}, {"他一听就明白了", "他一听就明白了"}, {"我一到家就睡了", "我一到家就睡了"},
       {"她一笑就", "她一笑就"}, {"一说就懂", "一说就懂"}, {"一摸就知道", "一摸就知道"}, {"一进门便哭", "一进门便哭"},
-      {"一想起来就笑", "一想起来就笑"}, {"一看这本书就懂", "1看这本书就懂"},
+      {"一想起来就笑", "一想起来就笑"}, {"一看这本书就懂", "一看这本书就懂"}, {"一看那本旧书就懂", "1看那本旧书就懂"},
       {"一个就够了", "一个就够了"}, {"一天就完成了", "1天就完成了"}, {"三看就懂", "3看就懂"}, {"一看书也好", "1看书也好"},
       // A verb of two characters that starts with a counter; the counter with its noun counts.
       {"他一回头就走了", "他一回头就走了"}, {"我一出门就下雨", "我一出门就下雨"}, {"他一开门就走了", "他一开门就走了"},
@@ -444,6 +444,29 @@ TEST(ChinesePipeline, NumeralsOfAnActionOrANameStay) {
       {"他在一中读书", "他在一中读书"}, {"二中的学生", "二中的学生"}, {"考上了十一中", "考上了十一中"}, {"三中毕业", "三中毕业"},
       {"十中有九", "10中有9"},
       {"一千零一夜", "一千零一夜"}, {"一千零一个", "1,001个"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// After the one who acts or an adverb, 一, an action and 就 later in the clause say "as soon as": the action a
+// verb (喝 too), or a counter that is also a verb with its object (开口, 回家, 张嘴), 就 up to four characters
+// on, the subject of what follows before it or not. A counter counts what follows it at the start of a
+// clause, after a verb or after the object of one, or as a unit of time.
+TEST(ChinesePipeline, OneBeforeAnActionAndJiuSaysAsSoonAs) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"是啊，", "。"}, {"我知道", "，真的"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"他一开口就走了", "他一开口就走了"}, {"他一张嘴就走了", "他一张嘴就走了"}, {"他一回国就笑了", "他一回国就笑了"},
+      {"她一出院就哭了", "她一出院就哭了"}, {"她一回家就哭了", "她一回家就哭了"}, {"她一开灯就哭了", "她一开灯就哭了"},
+      {"她一开窗就哭了", "她一开窗就哭了"}, {"他们一开口就吵", "他们一开口就吵"}, {"咱俩一回家就睡", "咱俩一回家就睡"},
+      {"大家一开口就笑", "大家一开口就笑"}, {"他又一开口就错", "他又一开口就错"}, {"他常常一开口便错", "他常常一开口便错"},
+      {"他一喝酒就走了", "他一喝酒就走了"}, {"她一喝水就哭了", "她一喝水就哭了"}, {"她一喝茶就哭了", "她一喝茶就哭了"},
+      {"一喝酒就脸红", "一喝酒就脸红"},
+      {"他一拿起电话就笑了", "他一拿起电话就笑了"}, {"他一开口大家就笑了", "他一开口大家就笑了"},
+      {"他一拿起新电话就笑了", "他1拿起新电话就笑了"}, {"他一开门口大家就笑了", "他1开门口大家就笑了"},
+      // Counts.
+      {"一张纸就够了", "1张纸就够了"}, {"一开口就走", "1开口就走"}, {"给他一张纸就走", "给他1张纸就走"},
+      {"让她一回家就走", "让她1回家就走"}, {"买一张票就走", "买1张票就走"}, {"他一分钟就跑完了", "他1分钟就跑完了"},
+      {"他一开口也好", "他1开口也好"}, {"他一张三角纸就走", "他1张3角纸就走"},
   };
   checkInFrames(frames, forms);
 }
