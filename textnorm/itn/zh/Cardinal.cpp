@@ -545,16 +545,36 @@ bool byOneself(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return isVerb(chars, action) || (action + 2 < chars.size() && chars[action + 1] == U'一' && chars[action + 2] == chars[action]);
 }
 
-// A lone 一 and a measure before a word of quality describe a skill or a trait and count nothing: "写得一手好字",
-// "说一口流利的英语", "一副好嗓子", "一把好手", "一片好心". A count of time goes on ("一天好几次"), and 个, the
-// counter of anything, is left to the rules of "a" ("是一个好人").
+// A lone 一 and a measure before a word of quality, or before a body part or a trait with what it is like,
+// describe a skill or a trait and count nothing: "写得一手好字", "说一口流利的英语", "一副好嗓子", "一把好手",
+// "一片好心", "她有一头长发", "她有一张利嘴", "一副热心肠", "一双大眼睛". A body part alone is counted ("多了一张嘴",
+// "一副眼镜"), a count of time goes on ("一天好几次"), and 个, the counter of anything, is left to the rules of
+// "a" ("是一个好人").
 bool ofQuality(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::u32string_view kNoQuality = U"个年月天日周时分秒点";
+  static constexpr std::u32string_view kTraits[] = {U"发", U"嘴", U"脸", U"心肠", U"嗓子", U"眼睛", U"牙", U"胡子", U"身材",
+                                                    U"皮肤", U"肌肉", U"眉毛", U"脾气", U"本事", U"本领", U"功夫"};
+  static constexpr std::size_t kLongestLikeness = 2;
   if (to != from + 1 || chars[from] != U'一' || to + 1 >= chars.size() || kNoQuality.find(chars[to]) != std::u32string_view::npos ||
       kCountingCharacters.find(chars[to]) == std::u32string_view::npos) {
     return false;
   }
-  return chars[to + 1] == U'好' || chars.startsWith(to + 1, U"流利");
+  if (chars[to + 1] == U'好' || chars.startsWith(to + 1, U"流利")) return true;
+  for (std::size_t trait = to + 2; trait <= to + 1 + kLongestLikeness && trait < chars.size(); ++trait) {
+    if (!isIdeograph(chars[trait - 1]) || is_numeral(chars[trait - 1])) return false;
+    for (const std::u32string_view word : kTraits) {
+      if (chars.startsWith(trait, word)) return true;
+    }
+  }
+  return false;
+}
+
+// A lone 一 and 地 after a verb and 了, or after 落, say "all over the floor" and count nothing: "杯子碎了一地",
+// "水洒了一地", "书掉了一地的", "散落一地". Land is counted with its measure ("买了一块地").
+bool allOver(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to != from + 1 || chars[from] != U'一' || from == 0 || to >= chars.size() || chars[to] != U'地') return false;
+  if (chars[from - 1] == U'落') return true;
+  return chars[from - 1] == U'了' && from >= 2 && isIdeograph(chars[from - 2]) && !is_numeral(chars[from - 2]);
 }
 
 // 一 and 手 before what is learnt, told or sold say "first-hand" and count nothing: "一手资料",
@@ -737,7 +757,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          byOneself(chars, from, to) || indefinite(chars, from, to) || doneOnce(chars, from, to) ||
          wholeOf(chars, from, to) || oneOfMine(chars, from, to) || firstHand(chars, from, to) ||
          aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to) ||
-         oneGroup(chars, from, to) || ofQuality(chars, from, to);
+         oneGroup(chars, from, to) || ofQuality(chars, from, to) || allOver(chars, from, to);
 }
 
 namespace {
