@@ -515,8 +515,10 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   const std::string marked =
       with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(with_hour_one_as_clock(with_quoted_years_bare(timed, code), code)), code), code), code);
   const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_named_slashed_months(marked, code), code), code);
-  // One half before its noun agrees with it as the one of the noun the grammars say does.
-  const std::string apart = with_halves_agreeing(named, code, [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); });
+  // A whole and a half is said as one amount; one half before its noun agrees with it as the one
+  // of the noun the grammars say does.
+  const auto say = [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); };
+  const std::string apart = with_halves_agreeing(with_mixed_numbers_said(named, code, say), code, say);
   std::string spoken;
   if (code == "fr") {
     spoken = withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(withRoundScalesUnparted(apart), "fr"), "fr"), " "));
