@@ -275,7 +275,7 @@ constexpr std::string_view kPhraseNouns[] = {"बात", "दिन", "बा�
 // and the singular of the rupee, which the money pass leaves.
 constexpr std::string_view kCountedAfterOne[] = {"नंबर", "रुपया"};
 
-// Whether a lone "एक" at `at` says no number: the article before a describing word or a noun of a
+// Whether a lone "एक" at `at` says no number: "one more" before "और" and no number, the article before a describing word or a noun of a
 // phrase of "एक" (but after a word of quantity: "सिर्फ एक बार" counts), the article that opens a
 // sentence before a word that is no unit, currency, postposition or other number ("एक किताब लाओ";
 // "एक किलो", "एक या दो", "एक से दस" count), or "one" (united) between a plural subject and a verb "to
@@ -286,6 +286,9 @@ bool saysNoCount(const Words& cores, const std::vector<std::string_view>& marks,
   if (at > 0 && marks[at - 1].empty() && cardinal::is_numberish(cores[at - 1])) return false;
   const std::string_view next = cores[at + 1];
   if (listed(kDescribingWords, next)) return true;
+  // "एक और" before a word that is no number says "one more", "another" ("एक और बात", "एक और कप"):
+  // "एक और दो" joins two counts.
+  if (next == "और") return at + 2 == n || !marks[at + 1].empty() || !cardinal::is_numberish(cores[at + 2]);
   const bool clauseGoesOn = at > 0 && marks[at - 1].empty();
   if (listed(kPhraseNouns, next)) return !clauseGoesOn || !listed(kQuantityWords, cores[at - 1]);
   if (at == 0 ? opensSentence : ends_sentence(marks[at - 1])) {

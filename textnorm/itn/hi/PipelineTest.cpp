@@ -650,6 +650,10 @@ TEST(HindiPipeline, OneIsTheArticleBeforeAPhraseNounAndOpeningASentence) {
       // A word of quantity or a number before it, and a noun inside the clause.
       {"सिर्फ एक दिन", "सिर्फ १ दिन"}, {"केवल एक बार", "केवल १ बार"}, {"सौ एक दिन", "१०१ दिन"},
       {"मैंने एक किताब खरीदी", "मैंने १ किताब खरीदी"}, {"मैंने कल एक बात कही", "मैंने कल एक बात कही"},
+      // "One more" before "और" and a word that is no number, anywhere in the clause.
+      {"एक और बात", "एक और बात"}, {"मुझे एक और कप चाहिए", "मुझे एक और कप चाहिए"}, {"बस एक और", "बस एक और"},
+      {"सिर्फ एक और मौका", "सिर्फ एक और मौका"}, {"एक और, बस", "एक और, बस"},
+      {"एक और दो", "१ और २"}, {"एक और दो किताबें", "१ और २ किताबें"}, {"सौ एक और बात", "१०१ और बात"}, {"दो और बातें", "२ और बातें"},
   };
   expectInEveryFrame(frames, forms);
 }
