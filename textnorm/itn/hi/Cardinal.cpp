@@ -2,6 +2,7 @@
 
 #include "textnorm/itn/hi/Measure.h"
 #include "textnorm/itn/hi/Money.h"
+#include "textnorm/itn/hi/Score.h"
 
 #include <algorithm>
 #include <array>
@@ -392,6 +393,9 @@ Chain chainAt(const Words& cores, const std::vector<std::string_view>& marks, st
     run = end + 1;
   }
   chain.idiom = chain.idiom || (chain.end < n && marks[chain.end - 1].empty() && holdsWrittenNumber(cores[chain.end]));
+  // Two numbers side by side before a game's result are its score's counts ("पांच तीस से हराया").
+  constexpr std::size_t kScoreSides = 2;
+  if (chain.end - at == kScoreSides && marks[at].empty() && marks[at + 1].empty() && score::result_at(cores, chain.end)) chain.idiom = false;
   return chain;
 }
 
