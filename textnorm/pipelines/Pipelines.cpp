@@ -19,6 +19,8 @@
 #include "textnorm/pipelines/SlashedDate.h"
 #include "textnorm/pipelines/GermanShorthand.h"
 #include "textnorm/pipelines/HalfBeforeNoun.h"
+#include "textnorm/pipelines/HindiFraction.h"
+#include "textnorm/pipelines/HindiYear.h"
 #include "textnorm/pipelines/HourOne.h"
 #include "textnorm/pipelines/IsoDate.h"
 #include "textnorm/pipelines/SignWords.h"
@@ -504,7 +506,9 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
-  const std::string signsSaid = with_leading_signs_said(with_short_prices_apart(text, code), code);
+  // Hindi fractions in Devanagari digits or of one character are read as the ASCII ones are.
+  const std::string fractions = code == "hi" ? with_hindi_fractions_in_ascii(text) : std::string(text);
+  const std::string signsSaid = with_leading_signs_said(with_short_prices_apart(fractions, code), code);
   const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid, code);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
   const DurationWords* durations = durationWordsOf(code);
@@ -516,7 +520,10 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
       with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(with_hour_one_as_clock(with_quoted_years_bare(timed, code), code)), code), code), code);
   const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_named_slashed_months(marked, code), code), code);
   // One half before its noun agrees with it as the one of the noun the grammars say does.
-  const std::string apart = with_halves_agreeing(named, code, [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); });
+  const auto say = [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); };
+  const std::string halves = with_halves_agreeing(named, code, say);
+  // A Hindi year where the words around it name one that the grammars do not see.
+  const std::string apart = code == "hi" ? with_hindi_years_said(halves, say) : halves;
   std::string spoken;
   if (code == "fr") {
     spoken = withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(withRoundScalesUnparted(apart), "fr"), "fr"), " "));
