@@ -927,7 +927,8 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
     const std::size_t end = digitsEnd(text, at);
     const std::size_t length = end - at;
     // A month and a day with a point between before the name of an event are that event's name,
-    // said digit by digit, the month ten as 十 ("5.1劳动节" -> 五一劳动节, "3.15晚会", "10.1" -> 十一),
+    // said digit by digit, the month ten before a day of one digit as 十 ("5.1劳动节" -> 五一劳动节,
+    // "3.15晚会", "10.1" -> 十一, "10.24" -> 一零二四),
     // and a month of two digits and the same day as the number doubled ("11.11" -> 双十一).
     if (words.lettered && startsFree(text, at) && length <= 2 && end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1])) {
       const std::size_t dayEnd = digitsEnd(text, end + 1);
@@ -937,7 +938,7 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
         static constexpr std::string_view kDoubled[] = {"双十", "双十一", "双十二"};
         constexpr unsigned long kTenth = 10;
         if (month >= kTenth && day == month) out.append(kDoubled[month - kTenth]);
-        else out.append(month == kTenth ? std::string("十") : spelledDigits(text.substr(at, length))).append(spelledDigits(text.substr(end + 1, dayEnd - end - 1)));
+        else out.append(month == kTenth && day < kTenth ? std::string("十") : spelledDigits(text.substr(at, length))).append(spelledDigits(text.substr(end + 1, dayEnd - end - 1)));
         at = dayEnd;
         continue;
       }
@@ -1019,6 +1020,15 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
     while (letters > 0 && capitalAt(letters)) --letters;
     const bool dashedCode = words.lettered && capitalAt(at) && codeStop > end && !decimal && (length <= 2 || endsWithAny(text, letters, kModelWords)) &&
                             nothingCounted(codeStop);
+    // A dashed pair right before the word of a shop is the shop's name, no range: its digits said
+    // without the dash ("7-11便利店" -> 七一一便利店).
+    static constexpr std::string_view kShops[] = {"便利店", "商店", "超市", "店"};
+    const bool shopName = words.lettered && startsFree(text, at) && (at == 0 || text[at - 1] != '-') && codeStop > end && codeStop == secondEnd && startsWithAny(text, codeStop, kShops);
+    if (shopName) {
+      out.append(spelledDigits(text.substr(at, length))).append(spelledDigits(text.substr(second, secondEnd - second)));
+      at = codeStop;
+      continue;
+    }
     if (dashedCode) {
       out.append(spelledCode(at, codeStop));
       at = codeStop;

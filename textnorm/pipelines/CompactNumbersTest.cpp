@@ -338,6 +338,9 @@ TEST(CompactNumbers, NumbersThatNameAnEventAServiceOrAListOfYears) {
       {"2019、2020和2021年", "二零一九、二零二零和2021年"}, {"1990、2000至2010年间", "一九九零、二零零零至2010年间"},
       {"2019至2021年", "二零一九至2021年"}, {"2019、2020、2021", "2019、2020、2021"}, {"2019、202和2021年", "2019、202和2021年"},
       {"2019、2020个和2021年", "2019、2020个和2021年"},
+      {"10.24程序员节", "一零二四程序员节"}, {"10.9活动", "十九活动"}, {"12.25圣诞节", "一二二五圣诞节"},
+      {"7-11便利店", "七一一便利店"}, {"7-11店", "七一一店"}, {"去7-11超市", "去七一一超市"}, {"7-11-1店", "7-11-1店"}, {"7-11家店", "7-11家店"},
+      {"A7-11店", "A7-11店"}, {"7-11", "7-11"},
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(withSpelledDigits(written, chinese_spelled_digits()), said) << written;
   for (const char* written : {"5.1劳动节", "618大促", "12306買票"}) EXPECT_EQ(withSpelledDigits(written, japanese_spelled_digits()), written);
