@@ -369,6 +369,9 @@ std::string withCountedYearsApart(std::string_view text) {
   // still said of its own ("2000年的夏天").
   static constexpr std::string_view kSpan = "间";
   static constexpr std::string_view kCountsAfter[] = {"的", "后", "之"};
+  // After 的, a season or a point of time names a time of that year ("1000年的冬天", "1000年的那天").
+  constexpr std::string_view kOf = "的";
+  static constexpr std::string_view kTimesOfAYear[] = {"春", "夏", "秋", "冬", "时", "那", "某", "今", "月", "元旦", "春节", "年初", "年底", "年末"};
   // Words that open a year or a point of time: after one the number is the year ("自1000年后").
   static constexpr std::string_view kYearOpeners[] = {"公元", "西元", "自", "从", "在", "于", "到", "至", "是"};
   std::string out;
@@ -383,7 +386,8 @@ std::string withCountedYearsApart(std::string_view text) {
     const std::size_t after = end + kYear.size();
     const bool counted = value > 0 && startsWith(text, end, kYear) && !endsWithAny(text, at, kYearOpeners) &&
                          ((value % kHundred == 0 && startsWith(text, after, kSpan)) ||
-                          (value % kThousand == 0 && value != kMillennium && startsWithAny(text, after, kCountsAfter)));
+                          (value % kThousand == 0 && value != kMillennium && startsWithAny(text, after, kCountsAfter) &&
+                           !(startsWith(text, after, kOf) && startsWithAny(text, after + kOf.size(), kTimesOfAYear))));
     out.append(text.substr(at, end - at));
     if (counted) out.append(kJoiner);
     at = end;
@@ -877,18 +881,23 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
   // Whether a month and a day with a point between, from `at` to `end`, stand as a date before a
   // word that no decimal would stand before: a verb or a noun opens after them ("10.1回家",
   // "12.12狂欢", "3.8节快乐"), not a unit, a counter, a scale or a measure (the characters that open
-  // one: "3.8公斤", "7.1级", "5.1声道"), and no word of a value stands before them whose number a
-  // decimal is ("版本1.2更新", "评分是9.10分").
+  // one: "3.8公斤", "7.1级", "5.1声道", "2.5人"; 回 and 节 only alone, "2.5回", as they open words
+  // of their own, "回家", "节日"), and no word of a value stands before them whose number a decimal
+  // is ("版本1.2更新", "评分是9.10分").
   static constexpr std::string_view kMeasureHeads[] = {
       "公", "千", "毫", "厘", "微", "纳", "平", "立", "英", "海", "摄", "华", "小", "分", "秒", "米", "克", "斤", "两", "吨",
       "升", "度", "倍", "折", "成", "级", "星", "寸", "尺", "里", "亩", "元", "块", "角", "毛", "美", "欧", "港", "日", "镑",
       "万", "百", "亿", "兆", "个", "次", "岁", "年", "月", "天", "周", "代", "版", "声", "码", "磅", "杯", "瓶", "袋", "包",
-      "箱", "份", "比", "多", "余", "左", "以", "吉", "太", "字", "赫", "瓦", "伏", "焦", "帕"};
+      "箱", "份", "比", "多", "余", "左", "以", "吉", "太", "字", "赫", "瓦", "伏", "焦", "帕", "人", "件", "只", "条", "张",
+      "台", "辆", "本", "册", "名", "位", "家", "户", "套", "颗", "粒", "棵", "株", "头", "匹", "光", "种", "碗", "双", "对",
+      "篇", "首", "部", "场", "座", "间", "道", "把", "支", "架", "艘", "封", "片", "盒", "样", "项", "所", "幅", "根", "群",
+      "批", "点", "盘", "类", "朵", "句", "遍", "趟", "顿", "枚", "扇", "滴", "排", "轮", "集"};
+  static constexpr std::string_view kCountersAlone[] = {"回", "节"};
   static constexpr std::string_view kValueWords[] = {"版本", "版", "评分", "得分", "分数", "打分", "评级", "价格", "价", "指数", "汇率", "增长",
                                                      "增速", "上涨", "下跌", "下降", "提高", "达到", "约", "视力", "体重", "身高", "平均", "均值",
                                                      "成绩", "系数", "比例", "浓度", "电压", "温度", "利率", "税率"};
   const auto dayBeforeWord = [&](std::size_t at, std::size_t end) {
-    if (!ideographAt(end) || startsWithAny(text, end, kMeasureHeads)) return false;
+    if (!ideographAt(end) || startsWithAny(text, end, kMeasureHeads) || (startsWithAny(text, end, kCountersAlone) && !ideographAt(end + 3))) return false;
     const bool afterValue = endsWithAny(text, at, kValueWords) ||
                             std::any_of(words.joins.begin(), words.joins.end(), [&](std::string_view join) { return endsWith(text, at, join) && endsWithAny(text, at - join.size(), kValueWords); });
     return !afterValue;

@@ -15,7 +15,8 @@ constexpr unsigned long kFirstYear = 1100, kLastYear = 1999;
 constexpr std::string_view kYearWord = "सन ";
 // The marks that close a sentence before the next one opens ("।", "॥", ".", "?", "!").
 constexpr std::string_view kSentenceEnds[] = {"।", "॥", ".", "?", "!"};
-// "In", "since", after a year; and the words of comparison after "से" that make the number a count.
+// "In", "since", after a year; and the words of comparison after "से" that make the number a count,
+// as "से" after "में" does ("1985 में से 12": twelve of the 1985).
 constexpr std::string_view kAfterYear[] = {"में", "से"};
 constexpr std::string_view kSince = "से";
 constexpr std::string_view kComparisons[] = {"ज़्यादा", "ज्यादा", "अधिक", "कम", "ऊपर", "नीचे", "बड़ा", "छोटा"};
@@ -76,8 +77,9 @@ std::string with_hindi_years_said(std::string_view text, const std::function<std
     while (open > 0 && text[open - 1] == ' ') --open;
     const bool opens = open == 0 || std::any_of(std::begin(kSentenceEnds), std::end(kSentenceEnds), [&](std::string_view mark) { return yearEndsWith(text, open, mark); });
     const std::string_view next = yearWordAfter(text, end);
-    const bool inOrSince = std::find(std::begin(kAfterYear), std::end(kAfterYear), next) != std::end(kAfterYear) &&
-                           !(next == kSince && std::find(std::begin(kComparisons), std::end(kComparisons), yearWordAfter(text, end + 1 + next.size())) != std::end(kComparisons));
+    const std::string_view afterNext = yearWordAfter(text, end + 1 + next.size());
+    const bool inOrSince = std::find(std::begin(kAfterYear), std::end(kAfterYear), next) != std::end(kAfterYear) && afterNext != kSince &&
+                           !(next == kSince && std::find(std::begin(kComparisons), std::end(kComparisons), afterNext) != std::end(kComparisons));
     if (value < kFirstYear || value > kLastYear || !(afterMonth || (opens && inOrSince))) {
       out.append(digits);
       at = end;

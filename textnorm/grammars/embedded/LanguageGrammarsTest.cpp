@@ -2698,7 +2698,9 @@ TEST(LanguageGrammars, WhatStandsBesideADigitRunTellsATelephoneNumberFromAQuanti
   // Neither a telephone number nor a quantity starts inside a digit run.
   EXPECT_EQ(spoken("1139 1234 5678", "zh"), "一千一百三十九 一千二百三十四 五千六百七十八");
   EXPECT_EQ(spoken("113800000000公里", "zh"), "一千一百三十八亿公里");
-  EXPECT_EQ(spoken("QQ123456789", "zh"), "QQ一亿二千三百四十五万六千七百八十九");
+  // An account's number after the name of its service is its code, with a join or none.
+  EXPECT_EQ(spoken("QQ123456789", "zh"), "QQ一二三四五六七八九");
+  EXPECT_EQ(spoken("QQ123456789人", "zh"), "QQ一亿二千三百四十五万六千七百八十九人");
   EXPECT_EQ(spoken("打120急救", "zh"), "打一二零急救");
   // Per mille is said before its number, as per cent is.
   EXPECT_EQ(spoken("3‰", "zh"), "千分之三");
