@@ -3,6 +3,7 @@
 #include "textnorm/itn/cjk/CheckedInt.h"
 #include "textnorm/itn/cjk/NumeralWord.h"
 #include "textnorm/itn/cjk/ScalarText.h"
+#include "textnorm/itn/zh/Saying.h"
 
 #include "platform/text/Unicode.h"
 
@@ -319,6 +320,17 @@ bool spokenMoney(const cjk::ScalarText& chars, std::size_t from, std::size_t to)
   if (!minor || from < 2 || (chars[from - 1] != U'块' && chars[from - 1] != U'元')) return false;
   const char32_t before = chars[from - 2];
   return is_numeral(before) || (before >= U'0' && before <= U'9');
+}
+
+// 角 after a numeral is the jiao of a price only beside money: 钱 after it ("三角钱"), a digit of the fen, an
+// amount of 块 or 元 before it ("三块五角"), or nothing it could name after it, the end, a mark or a particle
+// ("五角的", "一共五角"). Before a noun it is an angle that names a shape: "三角关系" (a love triangle), "三角地带".
+bool namesAShape(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kParticles = U"的了吗呢啊吧呀也都就还是和";
+  if (to + 1 >= chars.size() || chars[to] != U'角') return false;
+  const char32_t next = chars[to + 1];
+  if (!isIdeograph(next) || is_numeral(next) || next == U'钱' || kParticles.find(next) != std::u32string_view::npos) return false;
+  return from == 0 || (chars[from - 1] != U'块' && chars[from - 1] != U'元');
 }
 
 // The adverbs of one or two characters, the verbs of one character and the nouns of two characters
@@ -783,6 +795,14 @@ bool namedWithYuan(const cjk::ScalarText& chars, std::size_t from, std::size_t t
          chars[to] == U'次' && equationAt(chars, to + 1);
 }
 
+// The counters of how often and of each one, which make 一X一Y a rate ("一天一次", "一人一个"), and the
+// units whose smaller unit follows them, which make it a date, a clock or an amount ("一月一日", "一点一刻",
+// "一块一毛").
+constexpr std::u32string_view kRates = U"次回遍趟顿下个";
+constexpr std::u32string_view kCompoundUnits = U"点點时月元块斤尺丈米";
+// The units of a date or a clock, two of which list two dates or times ("三月五月").
+constexpr std::u32string_view kDateUnits = U"月日号点點时";
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -809,7 +829,9 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          wholeOf(chars, from, to) || oneOfMine(chars, from, to) || firstHand(chars, from, to) ||
          aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to) ||
          oneGroup(chars, from, to) || ofQuality(chars, from, to) || allOver(chars, from, to) ||
-         namedWithYuan(chars, from, to);
+         namedWithYuan(chars, from, to) || namesAShape(chars, from, to) || saying::in_saying(chars, from, to) ||
+         cjk::in_paired_ones(chars, from, to, is_numeral, kRates, kCompoundUnits) ||
+         cjk::in_approximate_pair(chars, from, to, is_numeral, kDateUnits);
 }
 
 namespace {
@@ -870,6 +892,8 @@ std::optional<int> digit_value(char32_t c) {
 }
 
 bool is_digit(char32_t c) { return digit_value(c).has_value(); }
+
+bool is_counting_character(char32_t c) { return kCountingCharacters.find(c) != std::u32string_view::npos; }
 
 bool joins_range(char32_t c) { return c == U'到' || c == U'至'; }
 
