@@ -21,6 +21,7 @@
 #include "textnorm/pipelines/HalfBeforeNoun.h"
 #include "textnorm/pipelines/HourOne.h"
 #include "textnorm/pipelines/IsoDate.h"
+#include "textnorm/pipelines/ShortMonth.h"
 #include "textnorm/pipelines/SignWords.h"
 #include "textnorm/pipelines/SpelledCodes.h"
 #include "textnorm/tn/en/Ascii.h"
@@ -504,7 +505,8 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
-  const std::string signsSaid = with_leading_signs_said(with_short_prices_apart(text, code), code);
+  // A month written short is written with its name, as the grammars read a date's month.
+  const std::string signsSaid = with_leading_signs_said(with_short_prices_apart(with_short_months_named(text, code), code), code);
   const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid, code);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
   const DurationWords* durations = durationWordsOf(code);
