@@ -11,6 +11,7 @@
 #include "textnorm/pipelines/AdjectivalNoun.h"
 #include "textnorm/pipelines/CompactNumbers.h"
 #include "textnorm/pipelines/DashedPair.h"
+#include "textnorm/pipelines/FrenchOrdinal.h"
 #include "textnorm/pipelines/FrenchSecond.h"
 #include "textnorm/pipelines/MarkPair.h"
 #include "textnorm/pipelines/NumberCompound.h"
@@ -516,12 +517,12 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // the grammars read years, clock times, dates and numbers, or said.
   const std::string marked =
       with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(with_hour_one_as_clock(with_quoted_years_bare(timed, code), code)), code), code), code);
-  const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_named_slashed_months(marked, code), code), code);
+  const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_french_ordinals_plain(with_named_slashed_months(marked, code), code), code), code);
   // One half before its noun agrees with it as the one of the noun the grammars say does.
   const std::string apart = with_halves_agreeing(named, code, [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); });
   std::string spoken;
   if (code == "fr") {
-    spoken = withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(withRoundScalesUnparted(apart), "fr"), "fr"), " "));
+    spoken = with_french_plurals_joined(withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(withRoundScalesUnparted(apart), "fr"), "fr"), " ")));
   } else if (code == "es") {
     spoken = run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_joined_blank_groups(with_day_first_dates(apart, "es"), kPointGroups, spanishTelephone), "es"), " ");
   } else if (code == "de") {
