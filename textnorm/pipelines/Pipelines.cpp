@@ -14,6 +14,7 @@
 #include "textnorm/pipelines/FrenchOrdinal.h"
 #include "textnorm/pipelines/FrenchSecond.h"
 #include "textnorm/pipelines/MarkPair.h"
+#include "textnorm/pipelines/MasculineAccusative.h"
 #include "textnorm/pipelines/NumberCompound.h"
 #include "textnorm/pipelines/QuotedYear.h"
 #include "textnorm/pipelines/RomanNumeral.h"
@@ -507,7 +508,9 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
   // A month written short is written with its name, as the grammars read a date's month.
-  const std::string signsSaid = with_leading_signs_said(with_short_prices_apart(with_short_months_named(text, code), code), code);
+  // A German one before a masculine noun in the accusative is said as such.
+  const std::string signsSaid =
+      with_leading_signs_said(with_short_prices_apart(with_masculine_accusative_ones(with_short_months_named(text, code), code), code), code);
   const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid, code);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
   const DurationWords* durations = durationWordsOf(code);
