@@ -377,24 +377,58 @@ bool notASingleOne(const cjk::ScalarText& chars, std::size_t from, std::size_t t
   return false;
 }
 
-// Whether the character at `at` is a verb of python3-jieba's dictionary and no counter.
+// Whether `c` is a verb of python3-jieba's dictionary, counter or not, or 喝, which jieba tags a verb's
+// morpheme alone.
+bool isAnyVerb(char32_t c) { return kVerbs.find(c) != std::u32string_view::npos || c == U'喝'; }
+
+// Whether the character at `at` is a verb of python3-jieba's dictionary (or 喝) and no counter.
 bool isVerb(const cjk::ScalarText& chars, std::size_t at) {
-  return at < chars.size() && kVerbs.find(chars[at]) != std::u32string_view::npos &&
-         kCountingCharacters.find(chars[at]) == std::u32string_view::npos;
+  return at < chars.size() && isAnyVerb(chars[at]) && kCountingCharacters.find(chars[at]) == std::u32string_view::npos;
 }
 
-// A lone 一 right before a verb with 就 or 便 a few characters on says "as soon as" and counts nothing:
-// "我一看就懂", "他一听就明白了", "我一到家就睡了", also a verb of two characters that starts with a counter
-// ("他一回头就走了", "一出门就下雨"). A counter after the 一 makes a count ("一天就完成了", "一个就够了",
-// "一张纸就够了").
+bool isPersonalPronoun(char32_t c) { return std::u32string_view(U"我你您他她").find(c) != std::u32string_view::npos; }
+
+// Whether the one who acts, or an adverb, stands right before `at`: a person ("他", "她们", "咱俩", "大家")
+// who is no object of a verb or of a preposition before it ("给他", "让我"), or an adverb of jieba's of one or
+// two characters ("又", "总是").
+bool afterSubjectOrAdverb(const cjk::ScalarText& chars, std::size_t at) {
+  static constexpr std::u32string_view kObjectTakers = U"给把让叫被对向跟和请";
+  if (at == 0) return false;
+  std::size_t person = at;
+  if (chars[person - 1] == U'们' || chars[person - 1] == U'俩') --person;
+  if (person > 0 && (isPersonalPronoun(chars[person - 1]) || chars[person - 1] == U'它' || chars[person - 1] == U'咱')) {
+    const char32_t before = person >= 2 ? chars[person - 2] : U' ';
+    return !isAnyVerb(before) && kObjectTakers.find(before) == std::u32string_view::npos;
+  }
+  if (at >= 2 && chars.scalars(at - 2, at) == U"大家") return true;
+  const auto adverb = [&](std::size_t length) {
+    return at >= length && std::binary_search(std::begin(kAdverbs), std::end(kAdverbs), chars.bytes(at - length, at));
+  };
+  return adverb(1) || adverb(2);
+}
+
+// A lone 一 right before an action with 就 or 便 a few characters on says "as soon as" and counts nothing:
+// "我一看就懂", "他一听就明白了", "我一到家就睡了", "她一喝水就哭了", "他一拿起电话就笑了", with the subject of
+// what follows before the 就 or not ("他一开口大家就笑了"). The action is a verb, or a verb of two characters that
+// starts with a counter ("他一回头就走了", "一出门就下雨"), or, after the one who acts or an adverb, a counter
+// that is also a verb and its object ("他一开口就走了", "她一回家就哭了", "他一张嘴就走了": 张 opens the mouth). A
+// counter after the 一 that counts what follows it makes a count ("一天就完成了", "一个就够了", "一张纸就够了",
+// "他一分钟就跑完了").
 bool asSoonAs(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  static constexpr std::size_t kLongestAction = 3;
-  if (to != from + 1 || chars[from] != U'一') return false;
-  const bool verb = isVerb(chars, to);
-  const bool counterVerb = !verb && to + 1 < chars.size() &&
-                           std::binary_search(std::begin(kCounterVerbs), std::end(kCounterVerbs), chars.bytes(to, to + 2));
-  if (!verb && !counterVerb) return false;
-  for (std::size_t k = to + (counterVerb ? 2 : 1); k <= to + kLongestAction && k < chars.size(); ++k) {
+  static constexpr std::size_t kLongestAction = 4;
+  static constexpr std::u32string_view kTimeUnits = U"年月天日周时分秒点";
+  if (to != from + 1 || chars[from] != U'一' || to + 1 >= chars.size()) return false;
+  std::size_t action = 0;
+  if (isVerb(chars, to)) {
+    action = 1;
+  } else if (std::binary_search(std::begin(kCounterVerbs), std::end(kCounterVerbs), chars.bytes(to, to + 2))) {
+    action = 2;
+  } else if ((isAnyVerb(chars[to]) || chars[to] == U'张') && kTimeUnits.find(chars[to]) == std::u32string_view::npos &&
+             afterSubjectOrAdverb(chars, from) && isIdeograph(chars[to + 1]) && !is_numeral(chars[to + 1])) {
+    action = 2;
+  }
+  if (action == 0) return false;
+  for (std::size_t k = to + action; k <= to + kLongestAction && k < chars.size(); ++k) {
     if (chars[k] == U'就' || chars[k] == U'便') return true;
     if (!isIdeograph(chars[k]) || is_numeral(chars[k])) return false;
   }
@@ -479,8 +513,6 @@ bool aCoupleOf(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return from == 1 || !(isVerb(chars, from - 2) || kPassing.find(chars[from - 2]) != std::u32string_view::npos);
 }
 
-bool isPersonalPronoun(char32_t c) { return std::u32string_view(U"我你您他她").find(c) != std::u32string_view::npos; }
-
 // 有, a lone 一 and a counter of a day or an occasion that open a clause tell of a time in a story,
 // "one day", "once", and the story goes on after them: "有一天我去了北京", "他有一次又迟到了",
 // "有一天晚上", "有一次，". A count goes on where 有 says how much there is, after a word of quantity
@@ -513,16 +545,36 @@ bool byOneself(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return isVerb(chars, action) || (action + 2 < chars.size() && chars[action + 1] == U'一' && chars[action + 2] == chars[action]);
 }
 
-// A lone 一 and a measure before a word of quality describe a skill or a trait and count nothing: "写得一手好字",
-// "说一口流利的英语", "一副好嗓子", "一把好手", "一片好心". A count of time goes on ("一天好几次"), and 个, the
-// counter of anything, is left to the rules of "a" ("是一个好人").
+// A lone 一 and a measure before a word of quality, or before a body part or a trait with what it is like,
+// describe a skill or a trait and count nothing: "写得一手好字", "说一口流利的英语", "一副好嗓子", "一把好手",
+// "一片好心", "她有一头长发", "她有一张利嘴", "一副热心肠", "一双大眼睛". A body part alone is counted ("多了一张嘴",
+// "一副眼镜"), a count of time goes on ("一天好几次"), and 个, the counter of anything, is left to the rules of
+// "a" ("是一个好人").
 bool ofQuality(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::u32string_view kNoQuality = U"个年月天日周时分秒点";
+  static constexpr std::u32string_view kTraits[] = {U"发", U"嘴", U"脸", U"心肠", U"嗓子", U"眼睛", U"牙", U"胡子", U"身材",
+                                                    U"皮肤", U"肌肉", U"眉毛", U"脾气", U"本事", U"本领", U"功夫"};
+  static constexpr std::size_t kLongestLikeness = 2;
   if (to != from + 1 || chars[from] != U'一' || to + 1 >= chars.size() || kNoQuality.find(chars[to]) != std::u32string_view::npos ||
       kCountingCharacters.find(chars[to]) == std::u32string_view::npos) {
     return false;
   }
-  return chars[to + 1] == U'好' || chars.startsWith(to + 1, U"流利");
+  if (chars[to + 1] == U'好' || chars.startsWith(to + 1, U"流利")) return true;
+  for (std::size_t trait = to + 2; trait <= to + 1 + kLongestLikeness && trait < chars.size(); ++trait) {
+    if (!isIdeograph(chars[trait - 1]) || is_numeral(chars[trait - 1])) return false;
+    for (const std::u32string_view word : kTraits) {
+      if (chars.startsWith(trait, word)) return true;
+    }
+  }
+  return false;
+}
+
+// A lone 一 and 地 after a verb and 了, or after 落, say "all over the floor" and count nothing: "杯子碎了一地",
+// "水洒了一地", "书掉了一地的", "散落一地". Land is counted with its measure ("买了一块地").
+bool allOver(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to != from + 1 || chars[from] != U'一' || from == 0 || to >= chars.size() || chars[to] != U'地') return false;
+  if (chars[from - 1] == U'落') return true;
+  return chars[from - 1] == U'了' && from >= 2 && isIdeograph(chars[from - 2]) && !is_numeral(chars[from - 2]);
 }
 
 // 一 and 手 before what is learnt, told or sold say "first-hand" and count nothing: "一手资料",
@@ -564,8 +616,8 @@ bool doneOnce(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   std::size_t verb = from;
   if (verb > 0 && (isPersonalPronoun(chars[verb - 1]) || chars[verb - 1] == U'它')) --verb;
   if (verb > 0 && (chars[verb - 1] == U'了' || chars[verb - 1] == U'过')) --verb;
-  // Any verb of jieba's, also one that counts ("帮"), and 喝, which jieba tags a verb's morpheme alone.
-  return verb > 0 && (kVerbs.find(chars[verb - 1]) != std::u32string_view::npos || chars[verb - 1] == U'喝');
+  // Any verb of jieba's, also one that counts ("帮").
+  return verb > 0 && isAnyVerb(chars[verb - 1]);
 }
 
 // A lone 一 between a verb said twice, 了 after the first or not, says the action is done a little, and
@@ -705,7 +757,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          byOneself(chars, from, to) || indefinite(chars, from, to) || doneOnce(chars, from, to) ||
          wholeOf(chars, from, to) || oneOfMine(chars, from, to) || firstHand(chars, from, to) ||
          aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to) ||
-         oneGroup(chars, from, to) || ofQuality(chars, from, to);
+         oneGroup(chars, from, to) || ofQuality(chars, from, to) || allOver(chars, from, to);
 }
 
 namespace {
