@@ -31,7 +31,8 @@ from a count is written beside the list: jieba's adverbs (d) of one or two chara
 nouns of two characters that start with such a verb or an adverb of one character ("花儿", "直线") to
 VerbNounList.inc, where the verb or adverb character begins the noun counted ("一朵花儿", "一条直线"), and
 its verbs of two characters that start with a counting character ("回头", "出门", "开门") to
-CounterVerbList.inc, which after a lone 一 are an action too ("一回头就走了").
+CounterVerbList.inc, which after a lone 一 are an action too ("一回头就走了"); and the characters that make a
+noun with 元 after it ("元素", "元组") to YuanNounList.inc, where a numeral and 元 are no money ("五元素").
 
   tools/make_zh_numeral_words.py [--dict /usr/lib/python3/dist-packages/jieba/dict.txt] [--out FILE]
                                  [--counters FILE]
@@ -154,6 +155,10 @@ def is_number(word, tag, counting):
     end = start + leading_run(word[start:])
     if end == len(word) or word[end] not in counting:
         return False
+    # 元 counts money and starts words of its own ("元素", "元组"): a word that goes on past it and that
+    # jieba tags neither a numeral nor a fixed phrase names something ("三元里", "一元化").
+    if word[end] == "元" and end + 1 < len(word) and tag not in ("m", "l"):
+        return False
     if start == 0 and end + 1 == len(word):
         return tag not in NAMES
     return tag not in WORDS
@@ -180,6 +185,12 @@ def action_words(entries, counters):
     counter_verbs = {w for w, c, t in entries if t == "v" and len(w) == 2 and w[0] in counters and c >= ACTION_MIN_COUNT
                      and not set(w) & NUMERALS}
     return adverbs, verbs, nouns, counter_verbs
+
+
+def yuan_nouns(entries):
+    """The characters after 元 in jieba's nouns (n) of two characters that start with it ("元素", "元组",
+    "元色"): after a numeral such a noun is what is named, no amount of money ("五元素", "三元组")."""
+    return {w[1] for w, c, t in entries if len(w) == 2 and w[0] == "元" and t == "n" and c >= MIN_COUNT}
 
 
 def main():
@@ -213,6 +224,7 @@ def main():
     write_counters(folder / "VerbList.inc", verbs)
     write_word_list(folder / "VerbNounList.inc", nouns, made_by)
     write_word_list(folder / "CounterVerbList.inc", counter_verbs, made_by)
+    write_counters(folder / "YuanNounList.inc", yuan_nouns(entries))
     print(f"{written} words, {len(counters)} counting characters, {len(adverbs)} adverbs, {len(verbs)} verbs, "
           f"{len(nouns)} nouns after a verb or adverb character, {len(counter_verbs)} verbs from a counting character")
 
