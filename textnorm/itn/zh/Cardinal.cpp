@@ -732,6 +732,29 @@ bool aKindOf(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return to == from + 1 && chars[from] == U'一' && to + 1 < chars.size() && chars[to] == U'种' && describedAt(chars, to + 1);
 }
 
+// A lone 一 and a counter, 半 and the same counter again say "a ... or so" and count nothing: "一天半天" (a day
+// or so), "一年半年", "一个半个". A count and a half has no counter after the 半 ("一天半", "一个半月").
+bool orSo(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  return to == from + 1 && chars[from] == U'一' && to + 2 < chars.size() &&
+         kCountingCharacters.find(chars[to]) != std::u32string_view::npos && chars[to + 1] == U'半' && chars[to + 2] == chars[to];
+}
+
+// 两头 before an adverb says "both ends", "both sides", and counts nothing: "两头都不讨好", "两头不讨好", "两头也".
+// Two head of cattle are counted with what they are ("两头牛"), or where nothing follows ("买了两头").
+bool bothEnds(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  return to == from + 1 && chars[from] == U'两' && to + 1 < chars.size() && chars[to] == U'头' &&
+         std::binary_search(std::begin(kAdverbs), std::end(kAdverbs), chars.bytes(to + 1, to + 2));
+}
+
+// One digit and 分 before a likeness, a cause or a state say that many tenths of it, a share, and count
+// nothing: "他有三分像他爸", "七分靠打拼", "三分天注定", "八分饱". Points and minutes are counted ("得了三分",
+// "三分钟"), and so is a share of two digits or more ("九十分像"; "十分像" is "very like").
+bool shareOfTen(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kShared = U"像似靠天饱醉熟";
+  return to == from + 1 && is_digit(chars[from]) && to + 1 < chars.size() && chars[to] == U'分' &&
+         kShared.find(chars[to + 1]) != std::u32string_view::npos;
+}
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -757,7 +780,8 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          byOneself(chars, from, to) || indefinite(chars, from, to) || doneOnce(chars, from, to) ||
          wholeOf(chars, from, to) || oneOfMine(chars, from, to) || firstHand(chars, from, to) ||
          aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to) ||
-         oneGroup(chars, from, to) || ofQuality(chars, from, to) || allOver(chars, from, to);
+         oneGroup(chars, from, to) || ofQuality(chars, from, to) || allOver(chars, from, to) || orSo(chars, from, to) ||
+         bothEnds(chars, from, to) || shareOfTen(chars, from, to);
 }
 
 namespace {

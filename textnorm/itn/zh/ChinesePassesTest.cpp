@@ -471,6 +471,23 @@ TEST(ChinesePipeline, OneBeforeAnActionAndJiuSaysAsSoonAs) {
   checkInFrames(frames, forms);
 }
 
+// A numeral of a phrase that measures nothing it counts stays: 一 a counter 半 and the counter again ("a day or
+// so"), 两头 before an adverb ("both sides"), one digit and 分 before a likeness, a cause or a state (tenths,
+// a share). Beside each, the count of the same characters.
+TEST(ChinesePipeline, NumeralsOfAShareOrAnApproximationStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"是啊，", "。"}, {"我觉得", "吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"一天半天", "一天半天"}, {"一年半年", "一年半年"}, {"一个半个", "一个半个"}, {"一天半", "1天半"},
+      {"一个半月", "1个半月"}, {"一天半年", "1天半年"}, {"两天半天", "2天半天"},
+      {"两头都不讨好", "两头都不讨好"}, {"两头不讨好", "两头不讨好"}, {"两头也", "两头也"}, {"两头牛", "2头牛"},
+      {"买了两头", "买了2头"}, {"三头都", "3头都"}, {"两只都", "2只都"},
+      {"他有三分像他爸", "他有三分像他爸"}, {"七分似", "七分似"}, {"七分靠打拼", "七分靠打拼"}, {"三分天注定", "三分天注定"},
+      {"八分饱", "八分饱"}, {"九分醉", "九分醉"}, {"五分熟", "五分熟"}, {"得了三分", "得了3分"}, {"三分钟", "3分钟"},
+      {"九十分像", "90分像"}, {"两分像", "两分像"}, {"三秒像", "3秒像"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A 千 that ends a count before a unit is its prefix, kilo, for every unit and count; where it is the
 // place under a larger unit it stays the number's, and 千 before no unit is a thousand.
 TEST(ChinesePipeline, KiloBeforeAUnitIsTheUnits) {
