@@ -337,6 +337,11 @@ constexpr std::string_view kVerbNouns[] = {
 constexpr std::string_view kCounterVerbs[] = {
 #include "textnorm/itn/zh/CounterVerbList.inc"
 };
+// The other words of two characters that start with a counting character that is also a verb, or with 张: a
+// verb and its object that jieba files as a noun or a name ("开口", "回家", "张嘴").
+constexpr std::string_view kVerbObjects[] = {
+#include "textnorm/itn/zh/VerbObjectList.inc"
+};
 
 // A lone 一 and a counter before an adverb or a verb say how an action is done and count nothing:
 // "我们一块走吧" (together), "他一时想不起来" (for a moment), "我一眼就认出来了" (at a glance). A count goes
@@ -410,21 +415,20 @@ bool afterSubjectOrAdverb(const cjk::ScalarText& chars, std::size_t at) {
 // A lone 一 right before an action with 就 or 便 a few characters on says "as soon as" and counts nothing:
 // "我一看就懂", "他一听就明白了", "我一到家就睡了", "她一喝水就哭了", "他一拿起电话就笑了", with the subject of
 // what follows before the 就 or not ("他一开口大家就笑了"). The action is a verb, or a verb of two characters that
-// starts with a counter ("他一回头就走了", "一出门就下雨"), or, after the one who acts or an adverb, a counter
-// that is also a verb and its object ("他一开口就走了", "她一回家就哭了", "他一张嘴就走了": 张 opens the mouth). A
-// counter after the 一 that counts what follows it makes a count ("一天就完成了", "一个就够了", "一张纸就够了",
-// "他一分钟就跑完了").
+// starts with a counter ("他一回头就走了", "一出门就下雨"), or, after the one who acts or an adverb, a word of a
+// counter that is also a verb and its object ("他一开口就走了", "她一回家就哭了", "他一张嘴就走了": 张 opens the
+// mouth). A counter after the 一 that counts what follows it makes a count ("一天就完成了", "一个就够了",
+// "一张纸就够了", "他一分钟就跑完了", "他一包烟就抽完了").
 bool asSoonAs(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::size_t kLongestAction = 4;
-  static constexpr std::u32string_view kTimeUnits = U"年月天日周时分秒点";
   if (to != from + 1 || chars[from] != U'一' || to + 1 >= chars.size()) return false;
+  const auto listed = [&](const auto& words) {
+    return std::binary_search(std::begin(words), std::end(words), chars.bytes(to, to + 2));
+  };
   std::size_t action = 0;
   if (isVerb(chars, to)) {
     action = 1;
-  } else if (std::binary_search(std::begin(kCounterVerbs), std::end(kCounterVerbs), chars.bytes(to, to + 2))) {
-    action = 2;
-  } else if ((isAnyVerb(chars[to]) || chars[to] == U'张') && kTimeUnits.find(chars[to]) == std::u32string_view::npos &&
-             afterSubjectOrAdverb(chars, from) && isIdeograph(chars[to + 1]) && !is_numeral(chars[to + 1])) {
+  } else if (listed(kCounterVerbs) || (listed(kVerbObjects) && afterSubjectOrAdverb(chars, from))) {
     action = 2;
   }
   if (action == 0) return false;
