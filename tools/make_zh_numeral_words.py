@@ -35,7 +35,9 @@ CounterVerbList.inc, which after a lone 一 are an action too ("一回头就走�
 characters (but numbers, counters and times) that start with a counting character that is also a verb
 of one character, or with 张, which jieba files a counter alone and which opens the mouth, to
 VerbObjectList.inc: a verb and its object that jieba files as a noun or a name ("开口", "回家", "张嘴"), an
-action after the one who acts and a lone 一 ("他一开口就走了"; "一包烟" is no word and counts).
+action after the one who acts and a lone 一 ("他一开口就走了"; "一包烟" is no word and counts); and the
+characters that make a noun with 元 after it ("元素", "元组") to YuanNounList.inc, where a numeral and 元 are
+no money ("五元素").
 
   tools/make_zh_numeral_words.py [--dict /usr/lib/python3/dist-packages/jieba/dict.txt] [--out FILE]
                                  [--counters FILE]
@@ -158,6 +160,10 @@ def is_number(word, tag, counting):
     end = start + leading_run(word[start:])
     if end == len(word) or word[end] not in counting:
         return False
+    # 元 counts money and starts words of its own ("元素", "元组"): a word that goes on past it and that
+    # jieba tags neither a numeral nor a fixed phrase names something ("三元里", "一元化").
+    if word[end] == "元" and end + 1 < len(word) and tag not in ("m", "l"):
+        return False
     if start == 0 and end + 1 == len(word):
         return tag not in NAMES
     return tag not in WORDS
@@ -195,6 +201,12 @@ def action_words(entries, counters):
     return adverbs, verbs, nouns, counter_verbs, verb_objects
 
 
+def yuan_nouns(entries):
+    """The characters after 元 in jieba's nouns (n) of two characters that start with it ("元素", "元组",
+    "元色"): after a numeral such a noun is what is named, no amount of money ("五元素", "三元组")."""
+    return {w[1] for w, c, t in entries if len(w) == 2 and w[0] == "元" and t == "n" and c >= MIN_COUNT}
+
+
 def main():
     here = pathlib.Path(__file__).resolve().parent.parent
     parser = argparse.ArgumentParser()
@@ -227,6 +239,7 @@ def main():
     write_word_list(folder / "VerbNounList.inc", nouns, made_by)
     write_word_list(folder / "CounterVerbList.inc", counter_verbs, made_by)
     write_word_list(folder / "VerbObjectList.inc", verb_objects, made_by)
+    write_counters(folder / "YuanNounList.inc", yuan_nouns(entries))
     print(f"{written} words, {len(counters)} counting characters, {len(adverbs)} adverbs, {len(verbs)} verbs, "
           f"{len(nouns)} nouns after a verb or adverb character, {len(counter_verbs)} verbs from a counting character, "
           f"{len(verb_objects)} verbs and objects from a counter that is a verb")

@@ -4,6 +4,7 @@
 #include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/CountGuess.h"
 #include "textnorm/core/Determiner.h"
+#include "textnorm/core/FixedPhrase.h"
 #include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/ShortPrice.h"
@@ -241,35 +242,9 @@ bool wordOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, c
   if ((match.priority != kOrdinalPriority && match.priority != kCardinalPriority) || match.end != start + 1) return false;
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
   const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
-  struct Phrase {
-    std::string_view word;
-    std::initializer_list<std::string_view> before, after;
-  };
-  // The phrases by the words before and after the word; after "at" an ordinal is one whatever
-  // follows but a street ("at first i was scared").
-  static const Phrase kPhrases[] = {
-      {"first", {}, {"of", "all"}},    {"first", {}, {"and", "foremost"}}, {"first", {}, {"aid"}},
-      {"first", {}, {"hand"}},         {"first", {}, {"class"}},           {"first", {}, {"name"}},
-      {"first", {}, {"lady"}},         {"first", {}, {"thing"}},           {"first", {}, {"come"}},
-      {"first", {}, {"served"}},       {"second", {}, {"hand"}},           {"second", {}, {"nature"}},
-      {"second", {}, {"thoughts"}},    {"second", {}, {"guess"}},          {"second", {}, {"fiddle"}},
-      {"second", {}, {"wind"}},        {"second", {}, {"to", "none"}},     {"second", {"on"}, {"thought"}},
-      {"one", {"at"}, {"point"}},      {"one", {"at"}, {"time"}},          {"one", {"square"}, {}},
-      {"one", {"one", "on"}, {}},      {"one", {}, {"on", "one"}},         {"second", {}, {"opinion"}},
-      {"third", {}, {"world"}},        {"first", {"the"}, {"of", "many"}}, {"one", {}, {"more", "thing"}},
-      {"one", {}, {"more", "time"}},   {"first", {"in", "the"}, {"place"}}, {"second", {"in", "the"}, {"place"}},
-      {"one", {}, {"at", "a", "time"}}, {"one", {}, {"after", "another"}}, {"one", {"for"}, {"thing"}},
-      {"one", {}, {"and", "all"}},     {"one", {}, {"or", "another"}}};
+  if (in_fixed_phrase(tokens, start, "en")) return true;
+  // After "at" an ordinal is one whatever follows but a street ("at first i was scared").
   const std::string word = lower(start);
-  for (const auto& phrase : kPhrases) {
-    if (phrase.word != word || start < phrase.before.size()) continue;
-    bool follows = true;
-    std::size_t k = start - phrase.before.size();
-    for (const auto previous : phrase.before) follows = follows && spacedAt(k + 1) && lower(k++) == previous;
-    k = match.end;
-    for (const auto next : phrase.after) follows = follows && spacedAt(k) && lower(k++) == next;
-    if (follows) return true;
-  }
   static constexpr std::string_view kAtLooks[] = {"glance", "sight", "look", "light"};
   if (match.priority != kOrdinalPriority || start == 0 || lower(start - 1) != "at" || tokens[start].separator.empty()) return false;
   const bool looks = spacedAt(match.end) && std::find(std::begin(kAtLooks), std::end(kAtLooks), lower(match.end)) != std::end(kAtLooks);

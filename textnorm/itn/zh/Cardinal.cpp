@@ -3,6 +3,7 @@
 #include "textnorm/itn/cjk/CheckedInt.h"
 #include "textnorm/itn/cjk/NumeralWord.h"
 #include "textnorm/itn/cjk/ScalarText.h"
+#include "textnorm/itn/zh/Saying.h"
 
 #include "platform/text/Unicode.h"
 
@@ -472,6 +473,32 @@ bool namesAHoliday(const cjk::ScalarText& chars, std::size_t to) {
   return false;
 }
 
+// Digits said one by one that read as a month and a day before the word of an event name it by its date:
+// "三一八惨案" (18 March), "一二八事变", "九一八事变" (a movement's, "一二九运动", is a holiday's word). A count has
+// its counter between ("三起惨案").
+bool namesAnEvent(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kEvents[] = {U"惨案", U"事变", U"起义", U"暴动", U"政变", U"血案", U"兵变"};
+  if (to < from + 2 || to > from + 4 ||
+      std::none_of(std::begin(kEvents), std::end(kEvents), [&](std::u32string_view event) { return chars.startsWith(to, event); })) {
+    return false;
+  }
+  int digits[4] = {};
+  for (std::size_t k = from; k < to; ++k) {
+    const auto d = chars[k] == U'两' ? std::nullopt : digit_value(chars[k]);
+    if (!d) return false;
+    digits[k - from] = *d;
+  }
+  // A month of one or two digits, then a day of one or two, neither led by a zero.
+  const std::size_t length = to - from;
+  const auto read = [&](std::size_t first, std::size_t last) { return first + 2 == last ? digits[first] * 10 + digits[first + 1] : digits[first]; };
+  for (std::size_t split = 1; split <= 2 && split < length; ++split) {
+    if (length - split > 2 || digits[0] == 0 || digits[split] == 0) continue;
+    const int month = read(0, split), day = read(split, length);
+    if (month >= 1 && month <= 12 && day >= 1 && day <= 31) return true;
+  }
+  return false;
+}
+
 // A numeral of two characters or more before 大 and a word of a congress, or after 党的, names a party
 // congress by its number: "十九大报告", "二十大精神", "党的十八大". A count is no congress: "三大优势",
 // "十大歌手".
@@ -736,13 +763,6 @@ bool aKindOf(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return to == from + 1 && chars[from] == U'一' && to + 1 < chars.size() && chars[to] == U'种' && describedAt(chars, to + 1);
 }
 
-// A lone 一 and a counter, 半 and the same counter again say "a ... or so" and count nothing: "一天半天" (a day
-// or so), "一年半年", "一个半个". A count and a half has no counter after the 半 ("一天半", "一个半月").
-bool orSo(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  return to == from + 1 && chars[from] == U'一' && to + 2 < chars.size() &&
-         kCountingCharacters.find(chars[to]) != std::u32string_view::npos && chars[to + 1] == U'半' && chars[to + 2] == chars[to];
-}
-
 // 两头 before an adverb says "both ends", "both sides", and counts nothing: "两头都不讨好", "两头不讨好", "两头也".
 // Two head of cattle are counted with what they are ("两头牛"), or where nothing follows ("买了两头").
 bool bothEnds(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -758,6 +778,39 @@ bool shareOfTen(const cjk::ScalarText& chars, std::size_t from, std::size_t to) 
   return to == from + 1 && is_digit(chars[from]) && to + 1 < chars.size() && chars[to] == U'分' &&
          kShared.find(chars[to + 1]) != std::u32string_view::npos;
 }
+
+// The characters that make a noun with 元 before them in python3-jieba's dictionary ("元素", "元组"), made
+// by tools/make_zh_numeral_words.py.
+constexpr std::u32string_view kYuanNouns =
+#include "textnorm/itn/zh/YuanNounList.inc"
+    ;
+
+// Whether an equation, a polynomial or a function is named at `at`.
+bool equationAt(const cjk::ScalarText& chars, std::size_t at) {
+  static constexpr std::u32string_view kEquations[] = {U"方程", U"多项式", U"函数", U"不等式"};
+  return std::any_of(std::begin(kEquations), std::end(kEquations), [&](std::u32string_view word) { return chars.startsWith(at, word); });
+}
+
+// 元 after a numeral is money unless it starts a word with what follows it: a noun of 元 names what the
+// numeral counts, "五元素理论", "三元组", "三元色" (the tuple, the elements, the primaries), and 元 and 次 before
+// an equation's word name its unknowns and its degree, "二元一次方程", "三元方程". Money goes on with no such
+// word: "三元钱", "五元一斤", "五元一次".
+bool namedWithYuan(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to + 1 < chars.size() && chars[to] == U'元') {
+    if (kYuanNouns.find(chars[to + 1]) != std::u32string_view::npos || equationAt(chars, to + 1)) return true;
+    return to + 3 < chars.size() && is_digit(chars[to + 1]) && chars[to + 2] == U'次' && equationAt(chars, to + 3);
+  }
+  return to == from + 1 && from >= 2 && chars[from - 1] == U'元' && is_digit(chars[from - 2]) && to < chars.size() &&
+         chars[to] == U'次' && equationAt(chars, to + 1);
+}
+
+// The counters of how often and of each one, which make 一X一Y a rate ("一天一次", "一人一个"), and the
+// units whose smaller unit follows them, which make it a date, a clock or an amount ("一月一日", "一点一刻",
+// "一块一毛").
+constexpr std::u32string_view kRates = U"次回遍趟顿下个";
+constexpr std::u32string_view kCompoundUnits = U"点點时月元块斤尺丈米";
+// The units of a date or a clock, two of which list two dates or times ("三月五月").
+constexpr std::u32string_view kDateUnits = U"月日号点點时";
 
 }  // namespace
 
@@ -779,13 +832,15 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          namedAfterACounter(chars, from, to) || mostLikely(chars, from, to) || picksOne(chars, from, to) ||
          aLittle(chars, from, to) || describes(chars, from, to) || saysHowItIsDone(chars, from, to) ||
          notASingleOne(chars, from, to) || asSoonAs(chars, from, to) || together(chars, from, to) ||
-         once(chars, from, to) || namesAHoliday(chars, to) || namesACongress(chars, from, to) ||
+         once(chars, from, to) || namesAHoliday(chars, to) || namesAnEvent(chars, from, to) || namesACongress(chars, from, to) ||
          namesASchool(chars, from, to) || aCoupleOf(chars, from, to) || onceUponATime(chars, from, to) ||
          byOneself(chars, from, to) || indefinite(chars, from, to) || doneOnce(chars, from, to) ||
          wholeOf(chars, from, to) || oneOfMine(chars, from, to) || firstHand(chars, from, to) ||
          aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to) ||
-         oneGroup(chars, from, to) || ofQuality(chars, from, to) || allOver(chars, from, to) || orSo(chars, from, to) ||
-         bothEnds(chars, from, to) || shareOfTen(chars, from, to);
+         oneGroup(chars, from, to) || ofQuality(chars, from, to) || allOver(chars, from, to) ||
+         bothEnds(chars, from, to) || shareOfTen(chars, from, to) || namedWithYuan(chars, from, to) ||
+         saying::in_saying(chars, from, to) || cjk::in_paired_ones(chars, from, to, is_numeral, kRates, kCompoundUnits) ||
+         cjk::in_approximate_pair(chars, from, to, is_numeral, kDateUnits);
 }
 
 namespace {
@@ -846,6 +901,8 @@ std::optional<int> digit_value(char32_t c) {
 }
 
 bool is_digit(char32_t c) { return digit_value(c).has_value(); }
+
+bool is_counting_character(char32_t c) { return kCountingCharacters.find(c) != std::u32string_view::npos; }
 
 bool joins_range(char32_t c) { return c == U'到' || c == U'至'; }
 
