@@ -144,6 +144,18 @@ def is_set_phrase(word, tag, dictionary):
     return len(word) == 2 and word[0] in "千百万" and tag == "q"
 
 
+# Words that name something with a numeral and 元 are kept from this count on, as rare as they are in
+# jieba's counts ("三元催化", the catalytic converter).
+YUAN_MIN_COUNT = 2
+
+
+def names_with_yuan(word, tag):
+    """元 counts money and starts words of its own ("元素", "元组"): a word of one numeral run and 元 that goes on
+    past it and that jieba tags neither a numeral nor a fixed phrase names something ("三元里", "一元化")."""
+    end = leading_run(word)
+    return 0 < end and end + 1 < len(word) and word[end] == "元" and runs(word) == 1 and tag not in ("m", "l")
+
+
 def is_number(word, tag, counting):
     """Whether the word is a number: a spoken decimal, or a word of one numeral run whose run is followed by a
     counting character, the word being no idiom, no name of that one character ("百度", "二楼") and,
@@ -160,9 +172,7 @@ def is_number(word, tag, counting):
     end = start + leading_run(word[start:])
     if end == len(word) or word[end] not in counting:
         return False
-    # 元 counts money and starts words of its own ("元素", "元组"): a word that goes on past it and that
-    # jieba tags neither a numeral nor a fixed phrase names something ("三元里", "一元化").
-    if word[end] == "元" and end + 1 < len(word) and tag not in ("m", "l"):
+    if names_with_yuan(word, tag):
         return False
     if start == 0 and end + 1 == len(word):
         return tag not in NAMES
@@ -223,7 +233,7 @@ def main():
     kept = {
         word
         for word, count, tag in entries
-        if count >= MIN_COUNT
+        if (count >= MIN_COUNT or (count >= YUAN_MIN_COUNT and names_with_yuan(word, tag)))
         and may_hold_word_numeral(word, NUMERALS, MAX_CHARS)
         and (not is_number(word, tag, counting) or is_set_phrase(word, tag, dictionary) or is_own_place(word, tag, dictionary))
         and not counts_with_tagged_counter(word, tag, dictionary)

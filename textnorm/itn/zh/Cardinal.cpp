@@ -322,6 +322,17 @@ bool spokenMoney(const cjk::ScalarText& chars, std::size_t from, std::size_t to)
   return is_numeral(before) || (before >= U'0' && before <= U'9');
 }
 
+// 角 after a numeral is the jiao of a price only beside money: 钱 after it ("三角钱"), a digit of the fen, an
+// amount of 块 or 元 before it ("三块五角"), or nothing it could name after it, the end, a mark or a particle
+// ("五角的", "一共五角"). Before a noun it is an angle that names a shape: "三角关系" (a love triangle), "三角地带".
+bool namesAShape(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kParticles = U"的了吗呢啊吧呀也都就还是和";
+  if (to + 1 >= chars.size() || chars[to] != U'角') return false;
+  const char32_t next = chars[to + 1];
+  if (!isIdeograph(next) || is_numeral(next) || next == U'钱' || kParticles.find(next) != std::u32string_view::npos) return false;
+  return from == 0 || (chars[from - 1] != U'块' && chars[from - 1] != U'元');
+}
+
 // The adverbs of one or two characters, the verbs of one character and the nouns of two characters
 // that start with such a verb or adverb of python3-jieba's dictionary, made by
 // tools/make_zh_numeral_words.py.
@@ -839,7 +850,8 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to) ||
          oneGroup(chars, from, to) || ofQuality(chars, from, to) || allOver(chars, from, to) ||
          bothEnds(chars, from, to) || shareOfTen(chars, from, to) || namedWithYuan(chars, from, to) ||
-         saying::in_saying(chars, from, to) || cjk::in_paired_ones(chars, from, to, is_numeral, kRates, kCompoundUnits) ||
+         namesAShape(chars, from, to) || saying::in_saying(chars, from, to) ||
+         cjk::in_paired_ones(chars, from, to, is_numeral, kRates, kCompoundUnits) ||
          cjk::in_approximate_pair(chars, from, to, is_numeral, kDateUnits);
 }
 
