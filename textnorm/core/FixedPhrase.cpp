@@ -27,7 +27,7 @@ const FixedPhrase kEnglishPhrases[] = {
     {"third", {}, {"world"}},        {"first", {"the"}, {"of", "many"}}, {"one", {}, {"more", "thing"}},
     {"one", {}, {"more", "time"}},   {"first", {"in", "the"}, {"place"}}, {"second", {"in", "the"}, {"place"}},
     {"one", {}, {"at", "a", "time"}}, {"one", {}, {"after", "another"}}, {"one", {"for"}, {"thing"}},
-    {"one", {}, {"and", "all"}},     {"one", {}, {"or", "another"}}};
+    {"one", {}, {"and", "all"}},     {"one", {}, {"or", "another"}},     {"one", {"at"}, {"with"}}};
 
 // The French rank words in their masculine singular; the text's word is taken to it first.
 const FixedPhrase kFrenchPhrases[] = {
