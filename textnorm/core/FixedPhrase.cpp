@@ -36,7 +36,8 @@ const FixedPhrase kFrenchPhrases[] = {
     {"premier", {}, {"secours"}},   {"premier", {}, {"soins"}},       {"premier", {"de"}, {"main"}},
     {"second", {"de"}, {"main"}},   {"premier", {"au"}, {"degré"}},   {"second", {}, {"degré"}},
     {"premier", {"à"}, {"vue"}},    {"premier", {}, {"plan"}},        {"second", {}, {"plan"}},
-    {"second", {}, {"nature"}},     {"second", {}, {"souffle"}},      {"premier", {}, {"venu"}}};
+    {"second", {}, {"nature"}},     {"second", {}, {"souffle"}},      {"premier", {}, {"venu"}},
+    {"premier", {"de"}, {"ordre"}}, {"premier", {}, {"nécessité"}},   {"premier", {"en"}, {"ligne"}}};
 
 // A French "premier" or "second" in any of its forms as its masculine singular; any other word as
 // it is.

@@ -253,6 +253,7 @@ std::optional<SpanMatch> numberSaying(const std::vector<Pretoken>& tokens, std::
     std::initializer_list<std::string_view> words;
     bool endsClause;
   } kSayings[] = {{"fr", {"les", "quatre", "cents", "coups"}, false},
+                  {"fr", {"les", "cent", "pas"}, false},
                   {"fr", {"premier", "arrivé", "premier", "servi"}, false},
                   {"fr", {"moins", "une"}, true},
                   {"fr", {"sur", "*", "trente", "et", "un"}, false},

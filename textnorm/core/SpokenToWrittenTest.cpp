@@ -4254,7 +4254,7 @@ TEST(DictatedSentence, ASecondBeforeItsNounIsTheOrdinal) {
 TEST(DictatedSentence, ASayingOfNumbersStaysAsSaid) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"", "."}, {"alors ", ", bon"}};
   for (const char* said : {"faire les quatre cents coups", "premier arrivé premier servi", "il était moins une",
-                           "il s'est mis sur son trente et un", "mets-toi sur ton trente et un"}) {
+                           "il s'est mis sur son trente et un", "mets-toi sur ton trente et un", "il fait les cent pas"}) {
     for (const auto& [before, after] : frames) {
       const std::string text = std::string(before) + said + after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "fr", 16), text) << text;
@@ -4480,7 +4480,8 @@ TEST(SpokenOrdinal, AFrenchRankWordInAFixedPhraseStaysAWord) {
       {"les premiers soins", "les premiers soins"},   {"à première vue", "à première vue"},
       {"au premier plan", "au premier plan"},         {"au second plan", "au second plan"},
       {"une seconde nature", "une seconde nature"},   {"un second souffle", "un second souffle"},
-      {"le premier venu", "le premier venu"},
+      {"le premier venu", "le premier venu"},         {"de premier ordre", "de premier ordre"},
+      {"de première nécessité", "de première nécessité"}, {"en première ligne", "en première ligne"},
       // A rank before another noun, or without the phrase's word before it.
       {"au premier étage", "au 1ᵉʳ étage"},           {"la troisième fois", "la 3ᵉ fois"},
       {"le deuxième lieu", "le 2ᵉ lieu"},             {"le premier mai", "le 1ᵉʳ mai"},
