@@ -4489,6 +4489,20 @@ TEST(SpokenOrdinal, AFrenchRankWordInAFixedPhraseStaysAWord) {
   expectFramed("fr", {{"", ""}, {"c'est ", " que je viens"}, {"alors ", "."}}, phrases);
 }
 
+// A French rank word after the noun it describes, after a count of the first ones or after "en"
+// with no noun is no rank and stays a word; after a determiner, a preposition or a copula it is.
+TEST(SpokenOrdinal, AFrenchRankWordAfterItsNounOrACountRanksNothing) {
+  expectFramed("fr", {{"", ""}, {"alors ", "."}},
+               {{"des matières premières", "des matières premières"}, {"un nombre premier", "un nombre premier"},
+                {"il passe en premier", "il passe en premier"}, {"les deux premiers", "les deux premiers"},
+                {"les trois premières places", "les trois premières places"}, {"les vingt premiers", "les 20 premiers"},
+                {"un problème de second ordre", "un problème de second ordre"}, {"la première dame", "la première dame"},
+                {"un premier pas", "un premier pas"}, {"à la première occasion", "à la première occasion"},
+                {"au premier étage", "au 1ᵉʳ étage"}, {"il est premier", "il est 1ᵉʳ"}, {"c'est le premier", "c'est le 1ᵉʳ"},
+                {"le tout premier jour", "le tout 1ᵉʳ jour"}, {"en premier étage", "en 1ᵉʳ étage"},
+                {"le vingt et unième", "le 21ᵉ"}});
+}
+
 // A count of the equal parts of a whole ("two halves", "four quarters") is no fraction of one
 // whole: it stays as said in every language and frame; a true share is still the fraction.
 TEST(SpokenFraction, ACountOfEqualPartsStaysAsSaid) {
