@@ -263,11 +263,12 @@ TEST(ChinesePipeline, EachCodeNameTakesItsLengths) {
   };
   const Lengths names[] = {{"邮编", 6, 6},   {"邮政编码", 6, 6}, {"客服", 5, 5},    {"验证码", 4, 8}, {"校验码", 4, 8},
                            {"密码", 4, 8},   {"取件码", 4, 8},   {"提取码", 4, 8},  {"取货码", 4, 8}, {"兑换码", 4, 12},
-                           {"激活码", 4, 12}, {"房间", 3, 6},    {"联系", 5, 12},  {"致电", 5, 12}};
-  const char* const said[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "零", "一", "二", "三"};
+                           {"激活码", 4, 12}, {"房间", 3, 6},    {"联系", 5, 12},  {"致电", 5, 12},  {"QQ", 5, 11},
+                           {"微信", 5, 11},   {"账户", 6, 19},    {"帐户", 6, 19}};
+  const char* const said[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
   const auto countOff = [&](std::size_t length, bool written) {
     std::string out;
-    for (std::size_t k = 0; k < length; ++k) out += written ? std::string(1, "1234567890123"[k]) : said[k];
+    for (std::size_t k = 0; k < length; ++k) out += written ? std::string(1, "1234567890123456789"[k]) : said[k];
     return out;
   };
   for (const auto& [name, shortest, longest] : names) {
