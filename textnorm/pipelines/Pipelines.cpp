@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/BlankGroups.h"
+#include "textnorm/core/ChapterVerse.h"
 #include "textnorm/core/LeadingSign.h"
 #include "textnorm/core/ScoreCues.h"
 #include "textnorm/core/ShortPrice.h"
@@ -504,7 +505,8 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
-  const std::string signsSaid = with_leading_signs_said(with_short_prices_apart(text, code), code);
+  // A book's chapter and verse are said with the verse's word, no clock's or ratio's.
+  const std::string signsSaid = with_leading_signs_said(with_short_prices_apart(with_chapters_and_verses(text, code), code), code);
   const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid, code);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
   const DurationWords* durations = durationWordsOf(code);
