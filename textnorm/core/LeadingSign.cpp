@@ -18,7 +18,7 @@ struct LanguageSigns {
 };
 
 // The plus sign is said only where it is listed.
-const LanguageSigns kSigns[] = {
+const LanguageSigns kLanguageSigns[] = {
     {"en", {{"~", "about"}, {"\u2248", "approximately"}, {">", "more than"}, {"<", "less than"}, {"\u2265", "at least"}, {"\u2264", "at most"}}},
     {"de", {{"~", "etwa"}, {"\u2248", "etwa"}, {">", "mehr als"}, {"<", "weniger als"}, {"\u2265", "mindestens"}, {"\u2264", "h\u00F6chstens"}, {"+", "plus"}}},
     {"fr", {{"~", "environ"}, {"\u2248", "environ"}, {">", "plus de"}, {"<", "moins de"}, {"\u2265", "au moins"}, {"\u2264", "au plus"}, {"+", "plus"}}},
@@ -48,8 +48,8 @@ bool telephoneAfterPlus(std::string_view text, std::size_t at) {
 }  // namespace
 
 std::string with_leading_signs_said(std::string_view text, std::string_view language) {
-  const auto table = std::find_if(std::begin(kSigns), std::end(kSigns), [&](const LanguageSigns& l) { return l.language == language; });
-  if (table == std::end(kSigns)) return std::string(text);
+  const auto table = std::find_if(std::begin(kLanguageSigns), std::end(kLanguageSigns), [&](const LanguageSigns& l) { return l.language == language; });
+  if (table == std::end(kLanguageSigns)) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {

@@ -12,8 +12,10 @@
 #include "textnorm/pipelines/AdjectivalNoun.h"
 #include "textnorm/pipelines/CompactNumbers.h"
 #include "textnorm/pipelines/DashedPair.h"
+#include "textnorm/pipelines/FrenchOrdinal.h"
 #include "textnorm/pipelines/FrenchSecond.h"
 #include "textnorm/pipelines/MarkPair.h"
+#include "textnorm/pipelines/MasculineAccusative.h"
 #include "textnorm/pipelines/NumberCompound.h"
 #include "textnorm/pipelines/QuotedYear.h"
 #include "textnorm/pipelines/RomanNumeral.h"
@@ -22,6 +24,7 @@
 #include "textnorm/pipelines/HalfBeforeNoun.h"
 #include "textnorm/pipelines/HourOne.h"
 #include "textnorm/pipelines/IsoDate.h"
+#include "textnorm/pipelines/ShortMonth.h"
 #include "textnorm/pipelines/SignWords.h"
 #include "textnorm/pipelines/SpelledCodes.h"
 #include "textnorm/tn/en/Ascii.h"
@@ -505,8 +508,12 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
-  // A book's chapter and verse are said with the verse's word, no clock's or ratio's.
-  const std::string signsSaid = with_leading_signs_said(with_short_prices_apart(with_chapters_and_verses(text, code), code), code);
+  // A month written short is written with its name, as the grammars read a date's month.
+  // A German one before a masculine noun in the accusative is said as such. A book's chapter and
+  // verse are said with the verse's word, no clock's or ratio's.
+  const std::string signsSaid = with_leading_signs_said(
+      with_short_prices_apart(with_masculine_accusative_ones(with_short_months_named(with_chapters_and_verses(text, code), code), code), code),
+      code);
   const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid, code);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
   const DurationWords* durations = durationWordsOf(code);
@@ -516,12 +523,12 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // the grammars read years, clock times, dates and numbers, or said.
   const std::string marked =
       with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(with_hour_one_as_clock(with_quoted_years_bare(timed, code), code)), code), code), code);
-  const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_named_slashed_months(marked, code), code), code);
+  const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_french_ordinals_plain(with_named_slashed_months(marked, code), code), code), code);
   // One half before its noun agrees with it as the one of the noun the grammars say does.
   const std::string apart = with_halves_agreeing(named, code, [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); });
   std::string spoken;
   if (code == "fr") {
-    spoken = withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(withRoundScalesUnparted(apart), "fr"), "fr"), " "));
+    spoken = with_french_plurals_joined(withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(withRoundScalesUnparted(apart), "fr"), "fr"), " ")));
   } else if (code == "es") {
     spoken = run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_joined_blank_groups(with_day_first_dates(apart, "es"), kPointGroups, spanishTelephone), "es"), " ");
   } else if (code == "de") {

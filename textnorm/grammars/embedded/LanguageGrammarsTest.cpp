@@ -733,14 +733,14 @@ TEST(LanguageGrammars, GermanAndFrenchCountsAgreeWithTheirNoun) {
        {{"1", "eins", "ein", "eine"}, {"2", "zwei", "zwei", "zwei"}, {"21", "einundzwanzig", "einundzwanzig", "einundzwanzig"},
         {"101", "einhunderteins", "einhunderteins", "einhunderteins"}},
        {{"Ich warte ", "Woche", "Wochen", ".", "Woche", "Wochen", kFeminine},
-        {"Er blieb ", "Tag", "Tage", " lang.", "Tag", "Tage", kMasculine},
+        {"Da war ", "Tag", "Tage", " lang.", "Tag", "Tage", kMasculine},
         {"Für ", "Jahr", "Jahre", " kam er.", "Jahr", "Jahre", kMasculine},
         {"Sie kaufte ", "Zeitung", "Zeitungen", ".", "Zeitung", "Zeitungen", kFeminine},
         {"Wir haben ", "Kind", "Kinder", ".", "Kind", "Kinder", kMasculine},
         {"Das ist ", "Universität", "Universitäten", "", "Universität", "Universitäten", kFeminine},
         {"Sie hat ", "Freundin", "Freundinnen", ".", "Freundin", "Freundinnen", kFeminine},
         {"Er warf ", "Stein", "Steine", ".", "Stein", "Steine", kMasculine},
-        {"Er trinkt ", "Kaffee", "Kaffees", ".", "Kaffee", "Kaffees", kMasculine},
+        {"Da steht ", "Kaffee", "Kaffees", ".", "Kaffee", "Kaffees", kMasculine},
         {"Es fehlt ", "Name", "Namen", ".", "Name", "Namen", kMasculine},
         {"Sie hat ", "Idee", "Ideen", ".", "Idee", "Ideen", kFeminine},
         {"Sie hat ", "Nacht", "Nächte", ".", "Nacht", "Nächte", kFeminine},
@@ -1198,7 +1198,7 @@ TEST(LanguageGrammars, GermanCompoundsTakeTheGenderOfTheirLastPart) {
       {"Spielidee", "eine"},   {"Hausfrau", "eine"},        {"Atemluft", "eine"},  {"Handschrift", "eine"},
       {"Jahrhundertwende", "eine"}, {"Legende", "eine"}, {"Verlust", "ein"},    {"Kaffee", "ein"},
       {"Start", "ein"},        {"Spende", "eine"},          {"Palast", "ein"}};
-  const std::vector<std::pair<const char*, const char*>> frames{{"Ich hatte ", "."}, {"", " ist vorbei."}, {"Es war nur ", ", sagte er."}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"Da lag ", "."}, {"", " ist vorbei."}, {"Es war nur ", ", sagte er."}};
   for (const auto& [noun, count] : compounds) {
     for (const auto& [before, after] : frames) {
       EXPECT_EQ(spoken(before + std::string("1 ") + noun + after, "de"), before + std::string(count) + " " + noun + after) << noun;
@@ -1234,13 +1234,13 @@ TEST(LanguageGrammars, NumbersThatLabelTheNounBeforeThemAreSaidBare) {
         {"Er wohnt in Zimmer ", "Tür", "Türen", " zwei.", kBare},
         {"Der Band ", "Seite", "Seiten", " vier", kBare},
         {"Ich habe ", "Katze", "Katzen", ".", kFeminine},
-        {"Er kam ohne ", "Freund", "Freunde", ".", kMasculine},
+        {"Er kam ohne ", "Kind", "Kinder", ".", kMasculine},
         {"", "Stunde", "Stunden", " verging.", kFeminine},
         {"Haben Sie ", "Katze", "Katzen", "?", kFeminine},
         {"Für ", "Jahr", "Jahre", " kam er.", kMasculine},
         {"Durch ", "Stunde", "Stunden", " ging er.", kFeminine},
         {"Ohne ", "Woche", "Wochen", " regnet es.", kFeminine},
-        {"Für ", "Tag", "Tage", " blieb er.", kMasculine},
+        {"Für ", "Bett", "Betten", " zahlt er.", kMasculine},
         {"Nur ", "Katze", "Katzen", " kam.", kFeminine},
         {"Gegen ", "Woche", "Wochen", " ist es so weit.", kFeminine},
         // A name or a noun in the dative or accusative before a count is no label.
@@ -1552,16 +1552,18 @@ TEST(LanguageGrammars, GermanRangesOfDaysBeforeAMonth) {
 }
 
 // A German one before its noun takes the case the word before it asks for and the noun's gender:
-// the nominative and the accusative's "ein", "eine" (the accusative's masculine "einen" is not
-// told from the neuter), the dative after each preposition of the dative and the genitive after
-// each of the genitive, alone, with a capital and before joined counts.
+// the nominative's and the accusative's "ein", "eine" (the accusative's "einen" before a
+// masculine, not before a neuter), the dative after each preposition of the dative and the
+// genitive after each of the genitive, alone, with a capital and before joined counts.
 TEST(LanguageGrammars, GermanOneTakesTheCaseOfTheWordBeforeIt) {
   struct Case {
     std::vector<const char*> words;
     const char *masculine, *feminine;
+    const char* accusative = nullptr;  // the masculine's one where it is not the neuter's
   };
   const Case cases[] = {
-      {{"", "Er hat ", "für ", "durch ", "ohne ", "gegen "}, "ein", "eine"},
+      {{""}, "ein", "eine"},
+      {{"Er hat ", "für ", "durch ", "ohne ", "gegen "}, "ein", "eine", "einen"},
       {{"mit ", "seit ", "aus ", "bei ", "nach ", "von ", "zu ", "ab ", "außer ", "gegenüber ", "samt ", "nebst ", "in ", "an ", "vor ",
         "Mit ", "Seit "},
        "einem",
@@ -1575,15 +1577,16 @@ TEST(LanguageGrammars, GermanOneTakesTheCaseOfTheWordBeforeIt) {
   // feminine by ending, "Frau" listed.
   struct Noun {
     const char *one, *many;
-    bool feminine;
+    bool feminine, masculine = false;
   };
-  const Noun nouns[] = {{"Tag", "Tagen", false},     {"Kind", "Kindern", false},   {"Jahr", "Jahren", false},
-                        {"Frau", "Frauen", true},    {"Stunde", "Stunden", true},  {"Zeitung", "Zeitungen", true}};
+  const Noun nouns[] = {{"Tag", "Tagen", false, true}, {"Kind", "Kindern", false},   {"Jahr", "Jahren", false},
+                        {"Frau", "Frauen", true},      {"Stunde", "Stunden", true},  {"Zeitung", "Zeitungen", true}};
   for (const auto& c : cases) {
     for (const std::string before : c.words) {
       for (const auto& noun : nouns) {
         const std::string one = noun.feminine ? c.feminine : c.masculine;
-        EXPECT_EQ(spoken(before + "1 " + noun.one + ".", "de"), before + one + " " + noun.one + ".") << before << noun.one;
+        const std::string oneOfNoun = noun.masculine && c.accusative != nullptr ? c.accusative : one;
+        EXPECT_EQ(spoken(before + "1 " + noun.one + ".", "de"), before + oneOfNoun + " " + noun.one + ".") << before << noun.one;
         EXPECT_EQ(spoken(before + "1 oder 2 " + noun.many, "de"), before + one + " oder zwei " + noun.many) << before << noun.many;
       }
     }
@@ -4248,7 +4251,8 @@ TEST(LanguageGrammars, FractionsOfSmallNumbersAreSaid) {
       {"es", {{"", ""}, {"Come ", " de la tarta."}}, {{"1/2", "un medio"}}},
       {"fr", {{"Environ ", " des gens."}}, {{"1/2", "un demi"}}},
       {"it", {{"", ""}, {"Mangia ", " della torta."}}, {{"1/2", "un mezzo"}}},
-      {"de", {{"Nimm ", " Liter!"}}, {{"1/2", "ein halber"}}},
+      {"de", {{"Da ist ", " Liter."}}, {{"1/2", "ein halber"}}},
+      {"de", {{"Nimm ", " Liter!"}}, {{"1/2", "einen halben"}}},
       {"de", {{"Nimm ", " Glas!"}, {"Nimm ", " Kilo!"}, {"Nimm ", " Pfund!"}}, {{"1/2", "ein halbes"}}},
       {"de", {{"Nimm ", " Tasse!"}, {"Warte ", " Stunde."}}, {{"1/2", "eine halbe"}}},
       {"de", {{"Mit ", " Tasse."}}, {{"1/2", "einer halben"}}},
