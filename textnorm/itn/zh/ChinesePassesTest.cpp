@@ -209,7 +209,7 @@ TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
       // Said in groups, with the pauses written as commas or blanks.
       {"一三九，一二三四，五六七八", "139-1234-5678"}, {"一三九、一二三四、五六七八", "139-1234-5678"},
       {"一三九,一二三四,五六七八", "139-1234-5678"}, {"一三九 一二三四 五六七八", "139-1234-5678"},
-      {"零一零，八七六五四三二一", "010-87654321"}, {"一二三，四五六七", "123-4567"}};
+      {"零一零，八七六五四三二一", "010-87654321"}, {"一二三，四五六七", "123-4567"}, {"一二三四，五六，七八九零", "1234-56-7890"}};
   for (const auto& [before, after] : frames) {
     for (const char* cue : cues) {
       for (const char* join : joins) {
