@@ -439,6 +439,20 @@ TEST(ChinesePipeline, DatesThatNameAnEventStay) {
   checkInFrames(frames, forms);
 }
 
+// A lunar date stays in words: a month and a day with no 日 or 号 after 农历 or 阴历, in a month of the lunar
+// calendar's own names, or before one of its festivals; a day with 日 or 号, or with nothing lunar beside it, reads.
+TEST(ChinesePipeline, LunarDatesStayInWords) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"今年", "。"}, {"他说", "吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"腊月二十三过小年", "腊月二十三过小年"}, {"正月十五", "正月十五"}, {"冬月二十", "冬月二十"}, {"农历八月十五", "农历八月十五"},
+      {"阴历三月三", "阴历三月三"}, {"八月十五中秋节", "八月十五中秋节"}, {"八月十五是中秋节", "八月十五是中秋节"},
+      {"五月初五端午节", "五月初五端午节"}, {"正月十五元宵节", "正月十五元宵节"},
+      {"八月十五", "8月15"}, {"八月十五日中秋节", "8月15日中秋节"}, {"八月十五号", "8月15号"}, {"农历八月十五日", "农历8月15日"},
+      {"十月一日国庆节", "10月1日国庆节"}, {"八月十五来了中秋", "8月15来了中秋"}, {"三个月十五天", "3个月15天"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A licence plate's and a train's number after their names, with the letters that open them, are the
 // code in any order; a train's number before 次 after the letter of its kind without a name.
 TEST(ChinesePipeline, PlatesAndTrainsAreCodes) {
