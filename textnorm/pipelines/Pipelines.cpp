@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/BlankGroups.h"
+#include "textnorm/core/ChapterVerse.h"
 #include "textnorm/core/LeadingSign.h"
 #include "textnorm/core/ScoreCues.h"
 #include "textnorm/core/ShortPrice.h"
@@ -512,9 +513,11 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // Hindi numbers in Devanagari digits, and fractions of one character, are read as the ASCII ones are.
   const std::string fractions = code == "hi" ? with_hindi_digits_in_ascii(text) : std::string(text);
   // A month written short is written with its name, as the grammars read a date's month.
-  // A German one before a masculine noun in the accusative is said as such.
-  const std::string signsSaid =
-      with_leading_signs_said(with_short_prices_apart(with_masculine_accusative_ones(with_short_months_named(fractions, code), code), code), code);
+  // A German one before a masculine noun in the accusative is said as such. A book's chapter and
+  // verse are said with the verse's word, no clock's or ratio's.
+  const std::string signsSaid = with_leading_signs_said(
+      with_short_prices_apart(with_masculine_accusative_ones(with_short_months_named(with_chapters_and_verses(fractions, code), code), code), code),
+      code);
   const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid, code);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
   const DurationWords* durations = durationWordsOf(code);
