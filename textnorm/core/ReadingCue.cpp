@@ -670,6 +670,14 @@ bool periodLabel(std::string_view word) {
   return word == "fy" || (word.size() == 2 && ((word[0] == 'q' && word[1] >= '1' && word[1] <= '4') || (word[0] == 'h' && (word[1] == '1' || word[1] == '2'))));
 }
 
+// Number words with their last word as a plural noun ("four" "fours", "six" "sixes", "twenty"
+// "twenties").
+std::string pluralOfNumberWords(const std::string& words) {
+  if (words.back() == 'y') return words.substr(0, words.size() - 1) + "ies";
+  if (words.back() == 'x') return words + "es";
+  return words + "s";
+}
+
 // Whether `word` is shaped as an English plural of letters ("runs", "votes"; not "glass").
 bool pluralShape(std::string_view word) {
   return word.size() >= 3 && word.back() == 's' && word[word.size() - 2] != 's' &&
@@ -962,17 +970,27 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     return std::nullopt;
   }
   const std::string after = quillory::text::toLower(std::string(wordAfter(tokens, end)));
-  const bool resolution = listed(kShapeNouns, after) || listed(kResolutionWords, after) || cueBefore(tokens, start, kResolutionWords);
+  const bool resolution = listed(kShapeNouns, after) || listed(kResolutionWords, after) || cueBefore(tokens, start, kResolutionWords) ||
+                          cueBefore(tokens, start, kShapeNouns);
   if (auto date = dottedDateOf(text)) return date;
-  if (auto shaped = dottedOrCrossedShape(text, before, after, resolution, clockAskedFor(tokens, start, end))) return shaped;
+  // Sides are joined by a small "x" or a capital one alike ("3X3").
+  std::string crossed = text;
+  if (std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == 'x' || c == 'X' || c == 's'; })) {
+    std::replace(crossed.begin(), crossed.end(), 'X', 'x');
+  }
+  if (auto shaped = dottedOrCrossedShape(crossed, before, after, resolution, clockAskedFor(tokens, start, end))) return shaped;
   // Two whole numbers joined by a glued "x" are the sides of a dimension, "by" between them ("A
-  // 10x10 room", "a 3x3 grid"); before a unit the measure reads them with it.
-  if (const auto sides = digitGroups(text, 'x');
+  // 10x10 room", "a 3x3 grid"); before a unit the measure reads them with it. With an "s" glued
+  // after them they are pieces of that size, the last side said as a plural ("4 2x4s" is "four two
+  // by fours").
+  const bool pieces = crossed.size() > 3 && crossed.back() == 's';
+  if (const auto sides = digitGroups(pieces ? std::string_view(crossed).substr(0, crossed.size() - 1) : std::string_view(crossed), 'x');
       sides && sides->size() == 2 && !tn::en::measure::UNITS().count(std::string(wordAfter(tokens, end))) &&
       !tn::en::measure::parse(text + " " + std::string(wordAfter(tokens, end)))) {
     const auto whole = [](std::string_view side) { return !side.empty() && (side.size() == 1 || side[0] != '0'); };
     if (whole((*sides)[0]) && whole((*sides)[1])) {
-      return *tn::en::cardinal::parse((*sides)[0]) + " by " + *tn::en::cardinal::parse((*sides)[1]);
+      const std::string last = *tn::en::cardinal::parse((*sides)[1]);
+      return *tn::en::cardinal::parse((*sides)[0]) + " by " + (pieces ? pluralOfNumberWords(last) : last);
     }
   }
   if (localTelephoneShape(text) && cueBefore(tokens, start, kTelephoneWords)) return tn::en::telephone::parse(text);

@@ -233,6 +233,7 @@ inline SpokenCases dotted_shape_cases() {
       cases.emplace_back("It has " + written + " " + word + ".", "It has " + said + " " + word + ".");
     }
     cases.emplace_back("The resolution is " + written + ".", "The resolution is " + said + ".");
+    cases.emplace_back("The screen is " + written + ".", "The screen is " + said + ".");
   }
   // Without a screen's word, or with a side of one or two digits, two whole numbers joined by a
   // glued "x" are a dimension's sides, "by" between them; before a unit the measure reads them, and
@@ -247,10 +248,24 @@ inline SpokenCases dotted_shape_cases() {
       cases.emplace_back(before + written + after, before + said + after);
     }
   }
-  cases.insert(cases.end(), {{"A 3x4 m rug.", "A three x four m rug."},
-                             {"It is 05x10.", "It is zero five x ten."},
-                             {"We need 4 2x4s.", "We need four two x four s."},
-                             {"It is 4x faster.", "It is four x faster."}});
+  // Sides glued by "x", "X" or "\u00D7" before a blank and a unit are said "by", the unit once
+  // after the last side, in the singular before the noun they describe after a determiner; a side
+  // with a zero first, or a unit that is also a word ("in"), leaves the shape to the classes.
+  for (const std::string sign : {"x", "X", "\u00D7"}) {
+    cases.emplace_back("It is 3" + sign + "4 m.", "It is three by four meters.");
+    cases.emplace_back("The 4" + sign + "100 m relay.", "The four by one hundred meter relay.");
+    cases.emplace_back("A 12" + sign + "8" + sign + "4 cm box.", "A twelve by eight by four centimeter box.");
+    cases.emplace_back("(1" + sign + "2 ft)", "(one by two feet)");
+    cases.emplace_back("A 10" + sign + "10 room.", "A ten by ten room.");
+  }
+  // With an "s" glued after the sides, pieces of that size: the last side said as a plural.
+  const std::pair<std::string, std::string> pieces[] = {
+      {"2x4s", "two by fours"}, {"2x6s", "two by sixes"}, {"2x10s", "two by tens"}, {"4X4s", "four by fours"}, {"1x20s", "one by twenties"}};
+  for (const auto& [written, said] : pieces) cases.emplace_back("We need 4 " + written + ".", "We need four " + said + ".");
+  cases.insert(cases.end(), {{"It is 05x10.", "It is zero five x ten."},
+                             {"We have 2x4 in stock.", "We have two x four in stock."},
+                             {"It is 4x faster.", "It is four x faster."},
+                             {"It is 4xs.", "It is four xs."}});
   const std::pair<std::string, std::string> heights[] = {
       {"240p", "two forty p"},   {"360p", "three sixty p"},   {"480p", "four eighty p"},       {"576p", "five seventy six p"},
       {"720p", "seven twenty p"}, {"1080p", "ten eighty p"},  {"1440p", "fourteen forty p"},   {"2160p", "twenty one sixty p"},
@@ -1048,7 +1063,8 @@ inline SpokenCases written_sign_cases() {
   // A sign of comparison or of an approximate number glued before a number at the start of a word
   // is said; glued after a letter or parted from the number by a blank it stays.
   const std::pair<std::string, std::string> signs[] = {{">", "more than"}, {"<", "less than"}, {"\u2248", "approximately"},
-                                                       {"~", "about"},     {"\u2265", "at least"}, {"\u2264", "at most"}};
+                                                       {"~", "about"},     {"\u2265", "at least"}, {"\u2264", "at most"},
+                                                       {">=", "at least"}, {"<=", "at most"}};
   for (const auto& [sign, words] : signs) {
     cases.emplace_back(sign + "100 users.", words + " one hundred users.");
     cases.emplace_back("Scores " + sign + "90 pass.", "Scores " + words + " ninety pass.");
@@ -1058,7 +1074,8 @@ inline SpokenCases written_sign_cases() {
     // The hand-written road says a tilde between words ("x tilde y").
     if (sign != "~") cases.emplace_back("x" + sign + "y", "x" + sign + "y");
   }
-  cases.insert(cases.end(), {{"x > 5", "x > five"}, {"It's +5 today.", "It's plus five today."}});
+  cases.insert(cases.end(), {{"x > 5", "x > five"}, {"It's +5 today.", "It's plus five today."}, {"Ages >=18 only.", "Ages at least eighteen only."},
+                             {"Only \u226521 years.", "Only at least twenty one years."}});
   cases.insert(cases.end(), {{"Back in \u201999 it rained.", "Back in ninety nine it rained."},
                              {"The \u201980s were loud.", "The eighties were loud."},
                              {"Summer of \u201969.", "Summer of sixty nine."},

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 #include <vector>
 
 namespace textnorm {
@@ -234,6 +235,36 @@ std::size_t ellipsisAt(std::string_view text, std::size_t at) {
 }
 }  // namespace
 
+namespace {
+// Where the sides of a dimension glued by "x", "X" or "\u00D7" that begin at `at` end, with the
+// sides written with a blank around each sign, where a blank and a unit follow the last ("4x100 m",
+// "3\u00D74 m", "12x8x4 cm"): so spaced, the measure reads them as sides with the unit said once
+// after the last ("three by four meters"). Whole numbers only, none with a zero first; a unit that
+// is also a word ("in") may be the sentence's word ("2x4 in stock").
+std::optional<std::pair<std::string, std::size_t>> spacedSidesAt(std::string_view text, std::size_t at) {
+  constexpr std::string_view kTimes = "\xC3\x97";
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string sides;
+  std::size_t end = at, count = 0;
+  while (true) {
+    const std::size_t from = end;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    if (end == from || (end - from > 1 && text[from] == '0')) return std::nullopt;
+    sides.append(text.substr(from, end - from));
+    ++count;
+    const std::size_t sign = end < text.size() && (text[end] == 'x' || text[end] == 'X') ? 1 : text.compare(end, kTimes.size(), kTimes) == 0 ? kTimes.size() : 0;
+    if (sign == 0) break;
+    sides += " x ";
+    end += sign;
+  }
+  if (count < 2 || end >= text.size() || text[end] != ' ') return std::nullopt;
+  const std::size_t unitEnd = std::min(text.find_first_of(" .,;:!?)", end + 1), text.size());
+  const std::string_view unit = text.substr(end + 1, unitEnd - end - 1);
+  if (en::measure::UNITS().count(unit) == 0 || en::measure::is_also_a_word(unit)) return std::nullopt;
+  return std::pair(sides, end);
+}
+}  // namespace
+
 // The fractions of one character, with the digits and slash that write them.
 constexpr std::pair<std::string_view, std::string_view> kVulgarFractions[] = {
     {"\u00BD", "1/2"}, {"\u00BC", "1/4"}, {"\u00BE", "3/4"}, {"\u2153", "1/3"}, {"\u2154", "2/3"},
@@ -285,6 +316,11 @@ std::string with_plain_number_marks(std::string_view original) {
       continue;
     }
     const bool wordStarts = i == 0 || blank(text[i - 1]) || std::string_view("([{\"").find(text[i - 1]) != std::string_view::npos;
+    if (const auto sides = wordStarts && isDigit(text[i]) ? spacedSidesAt(text, i) : std::nullopt) {
+      out += sides->first;
+      i = sides->second - 1;
+      continue;
+    }
     // A plus-minus sign before a number, glued to it or not, is said "plus or minus" ("±2").
     if (text.compare(i, kPlusMinus.size(), kPlusMinus) == 0) {
       const std::size_t next = i + kPlusMinus.size();
