@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/Determiner.h"
+#include "textnorm/core/GluedSides.h"
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/WordList.h"
 #include "textnorm/itn/en/Cardinal.h"
@@ -973,25 +974,23 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   const bool resolution = listed(kShapeNouns, after) || listed(kResolutionWords, after) || cueBefore(tokens, start, kResolutionWords) ||
                           cueBefore(tokens, start, kShapeNouns);
   if (auto date = dottedDateOf(text)) return date;
-  // Sides are joined by a small "x" or a capital one alike ("3X3").
+  // A screen's sides are joined by a small "x" or a capital one alike ("1920X1080").
   std::string crossed = text;
-  if (std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == 'x' || c == 'X' || c == 's'; })) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == 'x' || c == 'X'; })) {
     std::replace(crossed.begin(), crossed.end(), 'X', 'x');
   }
   if (auto shaped = dottedOrCrossedShape(crossed, before, after, resolution, clockAskedFor(tokens, start, end))) return shaped;
-  // Two whole numbers joined by a glued "x" are the sides of a dimension, "by" between them ("A
+  // Two whole numbers joined by a glued "x" or "X" are the sides of a dimension, "by" between them ("A
   // 10x10 room", "a 3x3 grid"); before a unit the measure reads them with it. With an "s" glued
   // after them they are pieces of that size, the last side said as a plural ("4 2x4s" is "four two
   // by fours").
-  const bool pieces = crossed.size() > 3 && crossed.back() == 's';
-  if (const auto sides = digitGroups(pieces ? std::string_view(crossed).substr(0, crossed.size() - 1) : std::string_view(crossed), 'x');
-      sides && sides->size() == 2 && !tn::en::measure::UNITS().count(std::string(wordAfter(tokens, end))) &&
+  const auto glued = glued_sides(text);
+  const bool pieces = glued && glued->end + 1 == text.size() && text.back() == 's';
+  if (glued && glued->sides.size() == 2 && (glued->end == text.size() || pieces) &&
+      !tn::en::measure::UNITS().count(std::string(wordAfter(tokens, end))) &&
       !tn::en::measure::parse(text + " " + std::string(wordAfter(tokens, end)))) {
-    const auto whole = [](std::string_view side) { return !side.empty() && (side.size() == 1 || side[0] != '0'); };
-    if (whole((*sides)[0]) && whole((*sides)[1])) {
-      const std::string last = *tn::en::cardinal::parse((*sides)[1]);
-      return *tn::en::cardinal::parse((*sides)[0]) + " by " + (pieces ? pluralOfNumberWords(last) : last);
-    }
+    const auto first = tn::en::cardinal::parse(glued->sides[0]), last = tn::en::cardinal::parse(glued->sides[1]);
+    if (first && last) return *first + " by " + (pieces ? pluralOfNumberWords(*last) : *last);
   }
   if (localTelephoneShape(text) && cueBefore(tokens, start, kTelephoneWords)) return tn::en::telephone::parse(text);
   // A score written with a dash is a score too where a ratio or score word governs it ("won 6-4"),

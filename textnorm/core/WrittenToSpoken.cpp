@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/BlankGroups.h"
+#include "textnorm/core/GluedSides.h"
 #include "textnorm/core/LeadingSign.h"
 #include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/core/ReadingCue.h"
@@ -242,25 +243,15 @@ namespace {
 // after the last ("three by four meters"). Whole numbers only, none with a zero first; a unit that
 // is also a word ("in") may be the sentence's word ("2x4 in stock").
 std::optional<std::pair<std::string, std::size_t>> spacedSidesAt(std::string_view text, std::size_t at) {
-  constexpr std::string_view kTimes = "\xC3\x97";
-  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  std::string sides;
-  std::size_t end = at, count = 0;
-  while (true) {
-    const std::size_t from = end;
-    while (end < text.size() && isDigit(text[end])) ++end;
-    if (end == from || (end - from > 1 && text[from] == '0')) return std::nullopt;
-    sides.append(text.substr(from, end - from));
-    ++count;
-    const std::size_t sign = end < text.size() && (text[end] == 'x' || text[end] == 'X') ? 1 : text.compare(end, kTimes.size(), kTimes) == 0 ? kTimes.size() : 0;
-    if (sign == 0) break;
-    sides += " x ";
-    end += sign;
-  }
-  if (count < 2 || end >= text.size() || text[end] != ' ') return std::nullopt;
+  const auto glued = glued_sides(text.substr(at));
+  if (!glued) return std::nullopt;
+  const std::size_t end = at + glued->end;
+  if (end >= text.size() || text[end] != ' ') return std::nullopt;
   const std::size_t unitEnd = std::min(text.find_first_of(" .,;:!?)", end + 1), text.size());
   const std::string_view unit = text.substr(end + 1, unitEnd - end - 1);
   if (en::measure::UNITS().count(unit) == 0 || en::measure::is_also_a_word(unit)) return std::nullopt;
+  std::string sides;
+  for (const auto side : glued->sides) sides.append(sides.empty() ? "" : " x ").append(side);
   return std::pair(sides, end);
 }
 }  // namespace
