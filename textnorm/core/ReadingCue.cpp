@@ -755,6 +755,19 @@ bool nameBeforeModel(const std::vector<Pretoken>& tokens, std::size_t start, std
          !tn::en::measure::UNITS().count(std::string(next)) && !pluralCountedNoun(next);
 }
 
+// A number glued to a capital that writes a unit of electricity short after a place's noun or a
+// name is a label of that place ("Flat 5A", "Seat 12V", "Ward 3W"): its letter is said as it
+// stands, no unit.
+std::optional<std::string> labelOfPlace(const std::vector<Pretoken>& tokens, std::size_t start, const std::string& text) {
+  if (text.size() < 2 || !tn::en::measure::only_attached(text.substr(text.size() - 1))) return std::nullopt;
+  const std::string_view number = std::string_view(text).substr(0, text.size() - 1);
+  if (!tn::en::allDigits(number) || number[0] == '0') return std::nullopt;
+  const bool place = listed(kPlaceNouns, loweredWordBefore(tokens, start)) ||
+                     (nameBefore(tokens, start) && !is_a_verb("en", lowered(tokens[start - 1]), true));
+  const auto words = place ? tn::en::cardinal::parse(number) : std::nullopt;
+  return words ? std::optional(*words + " " + text.back()) : std::nullopt;
+}
+
 // Whether `word` may be the noun a number before it describes: a word of letters in lower case
 // that is none of the clause's words above, no function word, copula, modal or pronoun.
 bool nounItDescribes(std::string_view word) {
@@ -911,6 +924,7 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // An address with a port or a path, which the grammars read as numbers and marks.
   if (auto address = tn::en::electronic::speak_host_with_port(text)) return address;
   if (auto two = yearThenCount(tokens, start, end)) return two;
+  if (auto label = end == start + 1 ? labelOfPlace(tokens, start, text) : std::nullopt) return label;
   if (auto one = singularBeforeItsNoun(tokens, start, end)) return one;
   if (auto glued = gluedUnitReading(tokens, start, end, text)) return glued;
   if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && listed(kPlaceNouns, loweredWordBefore(tokens, start))) {

@@ -1197,13 +1197,18 @@ inline SpokenCases host_with_port_cases() {
 // A number glued to a unit of one letter ("m", "s", "h", "t", "g") or to "bn" is read as the unit
 // it writes short, in each frame; "m" before a plural it counts is a million, and a whole number of
 // tens with "s" is a decade after a determiner, a possessive or a word of a decade's part and
-// before the noun it describes, as four digits with "s" always are.
+// before the noun it describes, as four digits with "s" always are. The units of electricity ("W",
+// "V", "A" and their prefixed forms) glued to a number are read the same, but a capital alone
+// after a place's noun or a name is its label.
 inline SpokenCases glued_unit_cases() {
   const std::pair<std::string, std::string> forms[] = {
       {"100m", "one hundred meters"}, {"1m", "one meter"},      {"1.5m", "one point five meters"},
       {"10s", "ten seconds"},         {"45s", "forty five seconds"}, {"1s", "one second"},      {"90s", "ninety seconds"},
       {"3h", "three hours"},          {"1h", "one hour"},       {"5t", "five tons"},             {"200g", "two hundred grams"},
-      {"2bn", "two billion"},         {"2.5bn", "two point five billion"}};
+      {"2bn", "two billion"},         {"2.5bn", "two point five billion"},
+      {"60W", "sixty watts"},         {"1W", "one watt"},       {"2MW", "two megawatts"},        {"5mW", "five milliwatts"},
+      {"12V", "twelve volts"},        {"3kV", "three kilovolts"}, {"5mV", "five millivolts"},    {"5A", "five amps"},
+      {"1A", "one amp"},              {"20mA", "twenty milliamps"}};
   const std::pair<std::string, std::string> frames[] = {
       {"He ran ", " today."}, {"Wait ", "."}, {"(", ")"}, {"It took ", ", then"}, {"", ""}, {"I did it in ", " flat"}};
   SpokenCases cases;
@@ -1237,6 +1242,18 @@ inline SpokenCases glued_unit_cases() {
                              {"It took 0.5s", "It took zero point five seconds"},
                              // Letters no unit of one letter is, and a letter after a word.
                              {"5x faster", "five x faster"},
+                             // The units of electricity: before their noun in the singular; after a
+                             // place's noun or a name a label; after a blank a letter.
+                             {"A 60W bulb.", "A sixty watt bulb."},
+                             {"A 3V cell.", "A three volt cell."},
+                             {"A 5A fuse.", "A five amp fuse."},
+                             {"Gate 5A is free.", "Gate five A is free."},
+                             {"Unit 5A", "Unit five A"},
+                             {"Seat 12V", "Seat twelve V"},
+                             {"Ward 3W.", "Ward three W."},
+                             {"Use 5A.", "Use five amps."},
+                             {"I got 5 A grades.", "I got five A grades."},
+                             {"It runs at 230 V.", "It runs at two hundred and thirty V."},
                              {"a 5k run", "a five k run"}});
   return cases;
 }
