@@ -459,7 +459,8 @@ bool pointOrScale(std::string_view side) {
 constexpr std::string_view kCountRangeWordsBefore[] = {"aged",    "ages",  "open",     "opens",   "opened",
                                                        "page",    "p",     "pp",       "chapter", "section",
                                                        "verse",   "line",  "question", "slide",   "lesson",
-                                                       "episode", "step",  "exercise", "track",   "issue"};
+                                                       "episode", "step",  "exercise", "track",   "issue",
+                                                       "volume",  "figure"};
 
 // The ordinal a written side says where its ending fits its number ("1st", "22nd", "11th"; not
 // "1th" or "22th").

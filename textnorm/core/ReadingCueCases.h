@@ -730,13 +730,15 @@ inline SpokenCases count_range_word_cases() {
   const char* const words[] = {"aged", "Aged", "ages", "Ages", "open", "Open", "opens", "opened", "pages", "Pages",
                                "chapters", "Chapters", "rooms", "from", "From", "page", "Page", "p.", "pp.", "chapter",
                                "section", "verse", "line", "question", "slide", "lesson", "episode", "step", "exercise",
-                               "track", "issue"};
+                               "track", "issue", "volume", "figure"};
   SpokenCases cases;
   for (const auto& [written, said] : forms) {
     const std::string first = said.substr(0, said.find('|')), second = said.substr(said.find('|') + 1);
     for (const std::string word : words) {
-      cases.emplace_back("Children " + word + " " + written + " daily.", "Children " + word + " " + first + " to " + second + " daily.");
-      cases.emplace_back(word + " " + written, word + " " + first + " to " + second);
+      // A label written short is said as its word.
+      const std::string label = word == "p." ? "page" : word == "pp." ? "pages" : word;
+      cases.emplace_back("Children " + word + " " + written + " daily.", "Children " + label + " " + first + " to " + second + " daily.");
+      cases.emplace_back(word + " " + written, label + " " + first + " to " + second);
       cases.emplace_back(word + ", " + written, word + ", " + first + "-" + second);
     }
     cases.emplace_back("The boss " + written + " now.", "The boss " + first + "-" + second + " now.");
@@ -1100,6 +1102,31 @@ inline SpokenCases written_sign_cases() {
                              {"5\u00D73 is 15.", "five times three is fifteen."},
                              {"5\u00D73 today", "five times three today"},
                              {"A 4 \u00D7 4 truck.", "A four times four truck."}});
+  return cases;
+}
+
+// A label written short before a number, after a blank (the section sign glued too), is said as its
+// word, the number or the range after it read as after the word; before a word, or glued to the
+// number after a dot ("p.5"), it stays.
+inline SpokenCases number_label_cases() {
+  const std::pair<std::string, std::string> labels[] = {
+      {"p.", "page"},       {"pp.", "pages"},     {"Nos.", "numbers"},  {"vol.", "volume"},    {"Vol.", "volume"},
+      {"vols.", "volumes"}, {"Vols.", "volumes"}, {"ch.", "chapter"},   {"Ch.", "chapter"},    {"fig.", "figure"},
+      {"Fig.", "figure"},   {"figs.", "figures"}, {"Figs.", "figures"}, {"\u00A7", "section"}, {"\u00A7\u00A7", "sections"}};
+  const std::pair<std::string, std::string> frames[] = {{"See ", "."}, {"(", ")"}, {"Read ", " now"}, {"", ""}};
+  SpokenCases cases;
+  for (const auto& [label, word] : labels) {
+    for (const auto& [before, after] : frames) {
+      cases.emplace_back(before + label + " 5" + after, before + word + " five" + after);
+      cases.emplace_back(before + label + " 10-12" + after, before + word + " ten to twelve" + after);
+    }
+  }
+  cases.insert(cases.end(), {{"Under \u00A712.", "Under section twelve."},
+                             {"Under \u00A7\u00A73-5.", "Under sections three to five."},
+                             {"See No. 5.", "See number five."},
+                             {"See p. a", "See p. a"},
+                             {"See P. 5", "See P. five"},
+                             {"See p.5", "See p.5"}});
   return cases;
 }
 

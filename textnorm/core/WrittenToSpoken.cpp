@@ -254,6 +254,22 @@ std::optional<std::pair<std::string, std::size_t>> spacedSidesAt(std::string_vie
   for (const auto side : glued->sides) sides.append(sides.empty() ? "" : " x ").append(side);
   return std::pair(sides, end);
 }
+
+// The word of the label written short at `at` and where the number after it begins: after one
+// blank, or for the section sign glued too ("\u00A712"), or nothing.
+std::optional<std::pair<std::string_view, std::size_t>> labelBeforeNumberAt(std::string_view text, std::size_t at) {
+  const std::size_t blank = std::min(text.find(' ', at), text.size());
+  const auto isDigit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+  if (const auto word = en::whitelist::label_before_number(text.substr(at, blank - at)); word && isDigit(blank + 1)) {
+    return std::pair(*word, blank + 1);
+  }
+  constexpr std::string_view kSection = "\xC2\xA7";
+  std::size_t signs = at;
+  while (text.compare(signs, kSection.size(), kSection) == 0) signs += kSection.size();
+  const auto word = signs > at ? en::whitelist::label_before_number(text.substr(at, signs - at)) : std::nullopt;
+  if (word && isDigit(signs)) return std::pair(*word, signs);
+  return std::nullopt;
+}
 }  // namespace
 
 // The fractions of one character, with the digits and slash that write them.
@@ -307,6 +323,13 @@ std::string with_plain_number_marks(std::string_view original) {
       continue;
     }
     const bool wordStarts = i == 0 || blank(text[i - 1]) || std::string_view("([{\"").find(text[i - 1]) != std::string_view::npos;
+    // A label written short before a number is said as its word ("pp. 10-12" is "pages 10-12",
+    // "\u00A712" "section 12"), so that the number after it is read as after the word.
+    if (const auto label = wordStarts ? labelBeforeNumberAt(text, i) : std::nullopt) {
+      out.append(label->first).append(" ");
+      i = label->second - 1;
+      continue;
+    }
     if (const auto sides = wordStarts && isDigit(text[i]) ? spacedSidesAt(text, i) : std::nullopt) {
       out += sides->first;
       i = sides->second - 1;
