@@ -31,7 +31,13 @@ from a count is written beside the list: jieba's adverbs (d) of one or two chara
 nouns of two characters that start with such a verb or an adverb of one character ("花儿", "直线") to
 VerbNounList.inc, where the verb or adverb character begins the noun counted ("一朵花儿", "一条直线"), and
 its verbs of two characters that start with a counting character ("回头", "出门", "开门") to
-CounterVerbList.inc, which after a lone 一 are an action too ("一回头就走了").
+CounterVerbList.inc, which after a lone 一 are an action too ("一回头就走了"), and its other words of two
+characters (but numbers, counters and times) that start with a counting character that is also a verb
+of one character, or with 张, which jieba files a counter alone and which opens the mouth, to
+VerbObjectList.inc: a verb and its object that jieba files as a noun or a name ("开口", "回家", "张嘴"), an
+action after the one who acts and a lone 一 ("他一开口就走了"; "一包烟" is no word and counts); and the
+characters that make a noun with 元 after it ("元素", "元组") to YuanNounList.inc, where a numeral and 元 are
+no money ("五元素").
 
   tools/make_zh_numeral_words.py [--dict /usr/lib/python3/dist-packages/jieba/dict.txt] [--out FILE]
                                  [--counters FILE]
@@ -138,6 +144,18 @@ def is_set_phrase(word, tag, dictionary):
     return len(word) == 2 and word[0] in "千百万" and tag == "q"
 
 
+# Words that name something with a numeral and 元 are kept from this count on, as rare as they are in
+# jieba's counts ("三元催化", the catalytic converter).
+YUAN_MIN_COUNT = 2
+
+
+def names_with_yuan(word, tag):
+    """元 counts money and starts words of its own ("元素", "元组"): a word of one numeral run and 元 that goes on
+    past it and that jieba tags neither a numeral nor a fixed phrase names something ("三元里", "一元化")."""
+    end = leading_run(word)
+    return 0 < end and end + 1 < len(word) and word[end] == "元" and runs(word) == 1 and tag not in ("m", "l")
+
+
 def is_number(word, tag, counting):
     """Whether the word is a number: a spoken decimal, or a word of one numeral run whose run is followed by a
     counting character, the word being no idiom, no name of that one character ("百度", "二楼") and,
@@ -153,6 +171,8 @@ def is_number(word, tag, counting):
     start = next(i for i, c in enumerate(word) if c in NUMERALS)
     end = start + leading_run(word[start:])
     if end == len(word) or word[end] not in counting:
+        return False
+    if names_with_yuan(word, tag):
         return False
     if start == 0 and end + 1 == len(word):
         return tag not in NAMES
@@ -170,16 +190,31 @@ def write_counters(path, counters):
 ACTION_MIN_COUNT = 20
 
 
+# The tags of a word of two characters that is no verb and its object: a number, a counter, a time.
+NO_OBJECT_TAGS = ("m", "mq", "q", "t")
+
+
 def action_words(entries, counters):
     """jieba's adverbs of one or two characters with no numeral, its verbs of one character, its
-    nouns (any n tag) of two characters that start with one of those verbs or adverbs, and its verbs
-    of two characters with no numeral that start with a counting character."""
+    nouns (any n tag) of two characters that start with one of those verbs or adverbs, its verbs
+    of two characters with no numeral that start with a counting character, and its other words of two
+    characters with no numeral, no number, counter or time, that start with a counting character that is
+    also a verb of one character, or with 张."""
     adverbs = {w for w, c, t in entries if t == "d" and len(w) <= 2 and c >= ACTION_MIN_COUNT and not set(w) & NUMERALS}
     verbs = {w for w, c, t in entries if t == "v" and len(w) == 1 and c >= ACTION_MIN_COUNT and w not in NUMERALS}
     nouns = {w for w, c, t in entries if t.startswith("n") and len(w) == 2 and w[0] in verbs | adverbs and c >= MIN_COUNT}
     counter_verbs = {w for w, c, t in entries if t == "v" and len(w) == 2 and w[0] in counters and c >= ACTION_MIN_COUNT
                      and not set(w) & NUMERALS}
-    return adverbs, verbs, nouns, counter_verbs
+    acting_counters = {c for c in counters if c in verbs} | {"张"}
+    verb_objects = {w for w, c, t in entries if len(w) == 2 and w[0] in acting_counters and c >= MIN_COUNT
+                    and t not in NO_OBJECT_TAGS and not set(w) & NUMERALS} - counter_verbs
+    return adverbs, verbs, nouns, counter_verbs, verb_objects
+
+
+def yuan_nouns(entries):
+    """The characters after 元 in jieba's nouns (n) of two characters that start with it ("元素", "元组",
+    "元色"): after a numeral such a noun is what is named, no amount of money ("五元素", "三元组")."""
+    return {w[1] for w, c, t in entries if len(w) == 2 and w[0] == "元" and t == "n" and c >= MIN_COUNT}
 
 
 def main():
@@ -198,7 +233,7 @@ def main():
     kept = {
         word
         for word, count, tag in entries
-        if count >= MIN_COUNT
+        if (count >= MIN_COUNT or (count >= YUAN_MIN_COUNT and names_with_yuan(word, tag)))
         and may_hold_word_numeral(word, NUMERALS, MAX_CHARS)
         and (not is_number(word, tag, counting) or is_set_phrase(word, tag, dictionary) or is_own_place(word, tag, dictionary))
         and not counts_with_tagged_counter(word, tag, dictionary)
@@ -206,15 +241,18 @@ def main():
     written = write_word_list(args.out, kept, "tools/make_zh_numeral_words.py from python3-jieba's dictionary")
     counters = counting | dictionary.tagged_counting
     write_counters(args.counters, counters)
-    adverbs, verbs, nouns, counter_verbs = action_words(entries, counters)
+    adverbs, verbs, nouns, counter_verbs, verb_objects = action_words(entries, counters)
     folder = pathlib.Path(args.out).parent
     made_by = "tools/make_zh_numeral_words.py from python3-jieba's dictionary"
     write_word_list(folder / "AdverbList.inc", adverbs, made_by)
     write_counters(folder / "VerbList.inc", verbs)
     write_word_list(folder / "VerbNounList.inc", nouns, made_by)
     write_word_list(folder / "CounterVerbList.inc", counter_verbs, made_by)
+    write_word_list(folder / "VerbObjectList.inc", verb_objects, made_by)
+    write_counters(folder / "YuanNounList.inc", yuan_nouns(entries))
     print(f"{written} words, {len(counters)} counting characters, {len(adverbs)} adverbs, {len(verbs)} verbs, "
-          f"{len(nouns)} nouns after a verb or adverb character, {len(counter_verbs)} verbs from a counting character")
+          f"{len(nouns)} nouns after a verb or adverb character, {len(counter_verbs)} verbs from a counting character, "
+          f"{len(verb_objects)} verbs and objects from a counter that is a verb")
 
 
 if __name__ == "__main__":

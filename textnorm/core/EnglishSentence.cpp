@@ -4,6 +4,7 @@
 #include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/CountGuess.h"
 #include "textnorm/core/Determiner.h"
+#include "textnorm/core/FixedPhrase.h"
 #include "textnorm/core/OperatorWord.h"
 #include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/ShortPrice.h"
@@ -196,6 +197,29 @@ bool pronounOne(const std::vector<Pretoken>& tokens, std::size_t start, const Sp
          (is_adjective_before_noun("en", before) && start >= 2 && is_determiner("en", lower(start - 2), false));
 }
 
+// Whether the lone "one" at `start` says a union, no count: after "as" where no noun it counts
+// follows ("they rose as one"), or after the copula or "become" of a plural subject ("we are one", "we're one
+// team", "they became one"), with no other number beside it. A unit, an amount or a word of time
+// after it reads with it, so it counts there ("we are one hour late").
+bool oneOfUnion(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match) {
+  const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  if (match.end != start + 1 || start == 0 || tokens[start].separator.empty() || lower(start) != "one") return false;
+  const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
+  const std::string next = spacedAt(match.end) ? lower(match.end) : std::string();
+  if (itn::en::cardinal::words_to_number(next) || is_word_of_time("en", next)) return false;
+  // A number joined after it makes a range or a choice of counts ("one or two").
+  static constexpr std::string_view kJoiners[] = {"or", "and", "to"};
+  if (listed(kJoiners, next) && spacedAt(match.end + 1) && itn::en::cardinal::words_to_number(lower(match.end + 1))) return false;
+  const std::string before = lower(start - 1);
+  if (before == "as") return next.empty() || !is_noun_a_number_describes(next);
+  static constexpr std::string_view kJoining[] = {"are", "were", "re", "become", "became"};
+  static constexpr std::string_view kPlural[] = {"we", "they", "you"};
+  if (!listed(kJoining, before) || start < 2) return false;
+  // "we're": the subject, the apostrophe and "re" with no blank between them.
+  const std::size_t subject = before == "re" && start >= 3 && is_apostrophe(tokens[start - 2]) ? start - 3 : start - 2;
+  return (before != "re" || subject == start - 3) && listed(kPlural, lower(subject));
+}
+
 // The span without the "and" that joins its last word to a scale word before it: an ordinal said
 // so closes the number ("one hundred and first" is "101st", as "one hundred first" is).
 std::string withoutAndAfterScale(std::string_view span) {
@@ -241,35 +265,9 @@ bool wordOfFixedPhrase(const std::vector<Pretoken>& tokens, std::size_t start, c
   if ((match.priority != kOrdinalPriority && match.priority != kCardinalPriority) || match.end != start + 1) return false;
   const auto lower = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
   const auto spacedAt = [&](std::size_t k) { return k < tokens.size() && !tokens[k].separator.empty(); };
-  struct Phrase {
-    std::string_view word;
-    std::initializer_list<std::string_view> before, after;
-  };
-  // The phrases by the words before and after the word; after "at" an ordinal is one whatever
-  // follows but a street ("at first i was scared").
-  static const Phrase kPhrases[] = {
-      {"first", {}, {"of", "all"}},    {"first", {}, {"and", "foremost"}}, {"first", {}, {"aid"}},
-      {"first", {}, {"hand"}},         {"first", {}, {"class"}},           {"first", {}, {"name"}},
-      {"first", {}, {"lady"}},         {"first", {}, {"thing"}},           {"first", {}, {"come"}},
-      {"first", {}, {"served"}},       {"second", {}, {"hand"}},           {"second", {}, {"nature"}},
-      {"second", {}, {"thoughts"}},    {"second", {}, {"guess"}},          {"second", {}, {"fiddle"}},
-      {"second", {}, {"wind"}},        {"second", {}, {"to", "none"}},     {"second", {"on"}, {"thought"}},
-      {"one", {"at"}, {"point"}},      {"one", {"at"}, {"time"}},          {"one", {"square"}, {}},
-      {"one", {"one", "on"}, {}},      {"one", {}, {"on", "one"}},         {"second", {}, {"opinion"}},
-      {"third", {}, {"world"}},        {"first", {"the"}, {"of", "many"}}, {"one", {}, {"more", "thing"}},
-      {"one", {}, {"more", "time"}},   {"first", {"in", "the"}, {"place"}}, {"second", {"in", "the"}, {"place"}},
-      {"one", {}, {"at", "a", "time"}}, {"one", {}, {"after", "another"}}, {"one", {"for"}, {"thing"}},
-      {"one", {}, {"and", "all"}},     {"one", {}, {"or", "another"}}};
+  if (in_fixed_phrase(tokens, start, "en")) return true;
+  // After "at" an ordinal is one whatever follows but a street ("at first i was scared").
   const std::string word = lower(start);
-  for (const auto& phrase : kPhrases) {
-    if (phrase.word != word || start < phrase.before.size()) continue;
-    bool follows = true;
-    std::size_t k = start - phrase.before.size();
-    for (const auto previous : phrase.before) follows = follows && spacedAt(k + 1) && lower(k++) == previous;
-    k = match.end;
-    for (const auto next : phrase.after) follows = follows && spacedAt(k) && lower(k++) == next;
-    if (follows) return true;
-  }
   static constexpr std::string_view kAtLooks[] = {"glance", "sight", "look", "light"};
   if (match.priority != kOrdinalPriority || start == 0 || lower(start - 1) != "at" || tokens[start].separator.empty()) return false;
   const bool looks = spacedAt(match.end) && std::find(std::begin(kAtLooks), std::end(kAtLooks), lower(match.end)) != std::end(kAtLooks);
@@ -974,9 +972,13 @@ std::optional<SpanMatch> spokenTelephone(const std::vector<Pretoken>& tokens, st
 }
 
 // A saying whose number word counts nothing, from `start`: it stays as said ("thanks a million",
-// "one in a million", "high five", "cloud nine", "my two cents"), unless an amount, a unit, a word
-// of time or another number word follows its last number word ("thanks a million dollars", "take
-// five minutes").
+// "one in a million", "high five", "cloud nine", "my two cents", "it takes two to tango", "three's
+// a crowd", any number in "# o'clock shadow"), unless an amount, a unit, a word of time or another
+// number word follows it where its last word is a number ("thanks a million dollars", "take five
+// minutes"). A
+// nickname of a determiner, an adjective and a number ("the big five", "the fab four") is one only
+// where no noun follows it (the clause ends, or a function word or a verb comes: "the fab four
+// played"; "the big five banks" counts).
 std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit) {
   // A tens word before "something" guesses an age ("thirty something").
   if (start + 2 <= endLimit && !tokens[start + 1].separator.empty() && tn::en::lowerAscii(tokens[start + 1].text) == "something" &&
@@ -999,6 +1001,8 @@ std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t
       !(start > 0 && is_determiner("en", tokens[start - 1].text, false))) {
     return SpanMatch{join_span(tokens, start, start + 3), start + 3, kWhitelistPriority};
   }
+  // "#" stands for any number word said alone but "one", which after an adjective is the pronoun
+  // ("the big one").
   static constexpr std::string_view kSayings[] = {"thanks a million",     "one in a million",        "a million thanks",
                                                   "a thousand thanks",    "in a million years",      "a thousand times",
                                                   "a million times",      "a thousand apologies",    "a million apologies",
@@ -1008,23 +1012,46 @@ std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t
                                                   "like a million dollars", "a million dollar question",
                                                   "sixty four thousand dollar question", "six feet under",
                                                   "the whole nine yards", "a million miles away", "the seven seas",
-                                                  "the three musketeers", "the seven dwarfs"};
-  for (const std::string_view said : kSayings) {
-    const auto words = quillory::text::splitAtWhiteSpace(said);
+                                                  "the three musketeers", "the seven dwarfs", "one for all",
+                                                  "all for one",          "one too many",            "one hell of a",
+                                                  "one heck of a",        "two to tango",            "two and two together",
+                                                  "two peas in a pod",    "two way street",          "#'s a crowd",
+                                                  "#'s company",          "# o'clock shadow"};
+  static constexpr std::string_view kNicknames[] = {"the big #", "the fab #", "the famous #", "the magnificent #",
+                                                    "the final #", "the fantastic #"};
+  static const auto said = [] {
+    std::vector<std::pair<std::vector<Pretoken>, bool>> all;
+    for (const std::string_view saying : kSayings) all.emplace_back(pretokenize(saying), false);
+    for (const std::string_view nickname : kNicknames) all.emplace_back(pretokenize(nickname), true);
+    return all;
+  }();
+  const auto lowerAt = [&](std::size_t k) { return tn::en::lowerAscii(tokens[k].text); };
+  for (const auto& [words, nickname] : said) {
     const std::size_t end = start + words.size();
     if (end > endLimit) continue;
     bool same = true;
     for (std::size_t k = 0; k < words.size() && same; ++k) {
-      same = (k == 0 || !tokens[start + k].separator.empty()) && tn::en::lowerAscii(tokens[start + k].text) == words[k];
+      const std::string word = lowerAt(start + k);
+      same = (k == 0 || tokens[start + k].separator.empty() == words[k].separator.empty()) &&
+             (word == words[k].text || (words[k].text == "#" && word != "one" && itn::en::cardinal::words_to_number(word)));
     }
-    if (same && end < tokens.size() && !tokens[end].separator.empty()) {
-      // A word of time or another number word after it counts or goes on ("take five minutes",
-      // "the big three hundred").
-      const std::string next = tn::en::lowerAscii(tokens[end].text);
-      const std::string amount = std::string(words.back()) + " " + next;
+    const std::string last = lowerAt(end - 1);
+    const bool endsWithNumber = itn::en::cardinal::words_to_number(last) || itn::en::cardinal::words_to_number("a " + last);
+    if (same && endsWithNumber && end < tokens.size() && !tokens[end].separator.empty()) {
+      // A word of time or another number word after its last number word counts or goes on ("take
+      // five minutes", "the big three hundred").
+      const std::string next = lowerAt(end);
+      const std::string amount = last + " " + next;
       same = !is_word_of_time("en", next) && !itn::en::cardinal::words_to_number(next);
       for (const std::string& counted : {"a " + amount, amount}) {
         same = same && !itn::en::money::parse(counted) && !itn::en::measure::parse(counted);
+      }
+      // A number joined after it makes a list of counts ("the big five and six").
+      const bool joined = (next == "and" || next == "or" || next == "to") && end + 1 < tokens.size() &&
+                          itn::en::cardinal::words_to_number(lowerAt(end + 1));
+      if (nickname) {
+        same = same && !joined &&
+               (!is_noun_a_number_describes(next) || has_a_past_ending("en", next) || is_chiefly_a_verb("en", next));
       }
     }
     if (same) return SpanMatch{join_span(tokens, start, end), end, kWhitelistPriority};
@@ -1351,7 +1378,7 @@ std::string english_sentence(std::string_view text, std::size_t maxSpan, const E
     }
     if (match && minus_between_numbers(tokens, start, *match, isEnglishNumberWord)) match->written.insert(1, " ");
     if (match && (shareAfterWhole(tokens, start, *match) || secondOfTime(tokens, start, *match) || pronounOne(tokens, start, *match) ||
-                  wordOfFixedPhrase(tokens, start, *match) || ordinalOfOrder(tokens, start, *match) ||
+                  oneOfUnion(tokens, start, *match) || wordOfFixedPhrase(tokens, start, *match) || ordinalOfOrder(tokens, start, *match) ||
                   ordinalOfOccasion(tokens, start, *match))) {
       match->written = tokens[start].text;
     }

@@ -1179,6 +1179,31 @@ TEST_F(English, AnOrdinalOfAFixedPhraseStaysAWord) {
                 {"twenty first aid", "21st aid"}});
 }
 
+// A number word of an idiom counts nothing and stays a word in every frame, a number of any value
+// where the idiom takes one; beside a unit, a time word, another number or a noun it counts, the
+// same words are read.
+TEST_F(English, ANumberWordOfAnIdiomStaysAWord) {
+  expectFramed({{"", ""}, {"well ", " today"}, {"i said ", "."}},
+               {{"we are one", "we are one"}, {"we are one team", "we are one team"}, {"we're one family", "we're one family"},
+                {"they became one", "they became one"}, {"they rose as one", "they rose as one"},
+                {"one for all", "one for all"}, {"all for one", "all for one"}, {"one too many", "one too many"},
+                {"one hell of a game", "one hell of a game"}, {"one heck of a ride", "one heck of a ride"},
+                {"it takes two to tango", "it takes two to tango"}, {"it's a two way street", "it's a two way street"},
+                {"put two and two together", "put two and two together"}, {"three's a crowd", "three's a crowd"},
+                {"two's company", "two's company"}, {"two peas in a pod", "two peas in a pod"},
+                {"the big five", "the big five"}, {"the fab four played", "the fab four played"},
+                {"the magnificent seven are back", "the magnificent seven are back"},
+                {"i'm at one with nature", "i'm at one with nature"}, {"five o'clock shadow", "five o'clock shadow"},
+                {"a nine o'clock shadow", "a nine o'clock shadow"},
+                // the numbers
+                {"we are one hour late", "we are 1 h late"}, {"we are one dollar short", "we are $1 short"},
+                {"we are one or two", "we are 1 or 2"}, {"we are two", "we are 2"}, {"one of us", "one of us"},
+                {"two more chairs", "2 more chairs"}, {"we are two hours late", "we are 2 h late"},
+                {"at one we eat", "at 1 we eat"}, {"the big five banks", "the big 5 banks"},
+                {"the big three hundred", "the big 300"}, {"one for all five", "one for all 5"}, {"take five minutes", "take 5 minutes"}, {"the big five and six", "the big 5 and 6"},
+                {"two peas", "2 peas"}, {"at one", "at 1"}});
+}
+
 // An ordinal word that ranks nothing says in which order things are done: each ordinal in each
 // frame of that use stays a word, and in each frame of a rank it is the rank.
 TEST_F(English, AnOrdinalOfOrderStaysAWordAndARankIsWritten) {

@@ -1,5 +1,7 @@
 #include "textnorm/core/LeadingSign.h"
 
+#include "textnorm/tn/en/Ascii.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -16,7 +18,7 @@ struct LanguageSigns {
 };
 
 // The plus sign is said only where it is listed.
-const LanguageSigns kSigns[] = {
+const LanguageSigns kLanguageSigns[] = {
     {"en", {{"~", "about"}, {"\u2248", "approximately"}, {">", "more than"}, {"<", "less than"}, {"\u2265", "at least"}, {">=", "at least"}, {"\u2264", "at most"}, {"<=", "at most"}}},
     {"de", {{"~", "etwa"}, {"\u2248", "etwa"}, {">", "mehr als"}, {"<", "weniger als"}, {"\u2265", "mindestens"}, {">=", "mindestens"}, {"\u2264", "h\u00F6chstens"}, {"<=", "h\u00F6chstens"}, {"+", "plus"}}},
     {"fr", {{"~", "environ"}, {"\u2248", "environ"}, {">", "plus de"}, {"<", "moins de"}, {"\u2265", "au moins"}, {">=", "au moins"}, {"\u2264", "au plus"}, {"<=", "au plus"}, {"+", "plus"}}},
@@ -27,7 +29,6 @@ const LanguageSigns kSigns[] = {
 // The most digits a number after a plus sign may have: more begin a telephone number.
 constexpr std::size_t kMostDigitsAfterPlus = 3;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Whether the number at `at` after a plus sign may be a telephone number's start: more digits than
@@ -36,19 +37,19 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 // "(+34) 612").
 bool telephoneAfterPlus(std::string_view text, std::size_t at) {
   std::size_t end = at;
-  while (end < text.size() && isDigit(text[end])) ++end;
+  while (end < text.size() && tn::en::isDigit(text[end])) ++end;
   if (end - at > kMostDigitsAfterPlus) return true;
   if (end < text.size() && text[end] == ')') ++end;
   if (const std::string_view mark = text.substr(end, 1); mark == "-" || mark == "/") ++end;
   while (end < text.size() && isBlank(text[end])) ++end;
-  return end < text.size() && (isDigit(text[end]) || text[end] == '(');
+  return end < text.size() && (tn::en::isDigit(text[end]) || text[end] == '(');
 }
 
 }  // namespace
 
 std::string with_leading_signs_said(std::string_view text, std::string_view language) {
-  const auto table = std::find_if(std::begin(kSigns), std::end(kSigns), [&](const LanguageSigns& l) { return l.language == language; });
-  if (table == std::end(kSigns)) return std::string(text);
+  const auto table = std::find_if(std::begin(kLanguageSigns), std::end(kLanguageSigns), [&](const LanguageSigns& l) { return l.language == language; });
+  if (table == std::end(kLanguageSigns)) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
@@ -56,7 +57,7 @@ std::string with_leading_signs_said(std::string_view text, std::string_view lang
     const SaidSign* said = nullptr;
     for (const auto& sign : table->signs) {
       const std::size_t after = i + sign.sign.size();
-      if (wordStarts && text.compare(i, sign.sign.size(), sign.sign) == 0 && after < text.size() && isDigit(text[after]) &&
+      if (wordStarts && text.compare(i, sign.sign.size(), sign.sign) == 0 && after < text.size() && tn::en::isDigit(text[after]) &&
           (sign.sign != "+" || !telephoneAfterPlus(text, after))) {
         said = &sign;
         break;

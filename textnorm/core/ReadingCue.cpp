@@ -8,6 +8,7 @@
 #include "textnorm/core/WordList.h"
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/tn/en/Address.h"
+#include "textnorm/tn/en/Ascii.h"
 #include "textnorm/tn/en/Cardinal.h"
 #include "textnorm/tn/en/Date.h"
 #include "textnorm/tn/en/Decimal.h"
@@ -139,7 +140,6 @@ bool timeWord(const std::vector<Pretoken>& tokens, std::size_t start, std::size_
          lowered(tokens[end + 2]) == "clock";
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 bool isLetterAt(std::string_view text, std::size_t at) { return at < text.size() && isLetter(text[at]); }
 
@@ -167,13 +167,13 @@ bool ratioCue(const std::vector<Pretoken>& tokens, std::size_t start, std::size_
 // A local number: three digits, a dash or dot, four digits.
 bool localTelephoneShape(std::string_view text) {
   if (text.size() != 8 || (text[3] != '-' && text[3] != '.')) return false;
-  return std::all_of(text.begin(), text.begin() + 3, isDigit) && std::all_of(text.begin() + 4, text.end(), isDigit);
+  return std::all_of(text.begin(), text.begin() + 3, tn::en::isDigit) && std::all_of(text.begin() + 4, text.end(), tn::en::isDigit);
 }
 
 // A service number a telephone word asks for by itself: three digits ending in 11 (911, 411),
 // or 999, 112, 110, 119, 000.
 bool serviceNumber(std::string_view text) {
-  if (text.size() != 3 || !std::all_of(text.begin(), text.end(), isDigit)) return false;
+  if (text.size() != 3 || !std::all_of(text.begin(), text.end(), tn::en::isDigit)) return false;
   return text.substr(1) == "11" || text == "999" || text == "112" || text == "110" || text == "119" || text == "000";
 }
 
@@ -184,7 +184,7 @@ bool dashedCounts(std::string_view text, std::size_t leftMost, std::size_t right
   const auto dash = text.find('-');
   if (dash == std::string_view::npos) return false;
   const auto count = [](std::string_view side, std::size_t most) {
-    return !side.empty() && side.size() <= most && std::all_of(side.begin(), side.end(), isDigit) &&
+    return !side.empty() && side.size() <= most && std::all_of(side.begin(), side.end(), tn::en::isDigit) &&
            (side.size() == 1 || side.front() != '0');
   };
   return count(text.substr(0, dash), leftMost) && count(text.substr(dash + 1), rightMost);
@@ -235,8 +235,8 @@ bool rangeAroundTelephoneShape(const std::vector<Pretoken>& tokens, std::size_t 
 // digit or slash around them ("12/25", not "3/15/2020" or "1/2").
 bool monthAndDayAt(std::string_view text, std::size_t slash) {
   std::size_t begin = slash, end = slash + 1;
-  while (begin > 0 && isDigit(text[begin - 1])) --begin;
-  while (end < text.size() && isDigit(text[end])) ++end;
+  while (begin > 0 && tn::en::isDigit(text[begin - 1])) --begin;
+  while (end < text.size() && tn::en::isDigit(text[end])) ++end;
   if ((begin > 0 && text[begin - 1] == '/') || (end < text.size() && text[end] == '/')) return false;
   return tn::en::date::is_month_and_day(text.substr(begin, end - begin));
 }
@@ -248,7 +248,7 @@ constexpr std::string_view kYearWordsBefore[] = {"in",     "by",    "since", "un
 // Four digits of whole hundreds but not whole thousands ("1900", "2100"): a year said in hundreds
 // ("nineteen hundred"), a count in thousands ("one thousand nine hundred").
 bool wholeHundreds(std::string_view text) {
-  return text.size() == 4 && std::all_of(text.begin(), text.end(), isDigit) && text[0] != '0' && text.substr(2) == "00" &&
+  return text.size() == 4 && std::all_of(text.begin(), text.end(), tn::en::isDigit) && text[0] != '0' && text.substr(2) == "00" &&
          text[1] != '0';
 }
 
@@ -440,14 +440,14 @@ std::optional<std::string> yearThenCount(const std::vector<Pretoken>& tokens, st
 bool oneDotNumber(std::string_view text) {
   const auto dot = text.find('.');
   if (dot == std::string_view::npos || dot == 0 || dot + 1 == text.size()) return false;
-  return std::all_of(text.begin(), text.begin() + dot, isDigit) && std::all_of(text.begin() + dot + 1, text.end(), isDigit);
+  return std::all_of(text.begin(), text.begin() + dot, tn::en::isDigit) && std::all_of(text.begin() + dot + 1, text.end(), tn::en::isDigit);
 }
 
 // Whether a side of a dashed pair holds a point between digits or ends in a scale ("1.5", "$2.5",
 // "10k", "2 million").
 bool pointOrScale(std::string_view side) {
   for (std::size_t i = 1; i + 1 < side.size(); ++i) {
-    if (side[i] == '.' && isDigit(side[i - 1]) && isDigit(side[i + 1])) return true;
+    if (side[i] == '.' && tn::en::isDigit(side[i - 1]) && tn::en::isDigit(side[i + 1])) return true;
   }
   return !side.empty() && tn::en::money::find_scale(std::string(side));
 }
@@ -465,7 +465,7 @@ constexpr std::string_view kCountRangeWordsBefore[] = {"aged",    "ages",  "open
 // The ordinal a written side says where its ending fits its number ("1st", "22nd", "11th"; not
 // "1th" or "22th").
 std::optional<std::string> ordinalOf(std::string_view side) {
-  if (side.size() < 3 || !std::all_of(side.begin(), side.end() - 2, isDigit)) return std::nullopt;
+  if (side.size() < 3 || !std::all_of(side.begin(), side.end() - 2, tn::en::isDigit)) return std::nullopt;
   const std::string number(side.substr(0, side.size() - 2));
   const std::string ending = quillory::text::toLower(std::string(side.substr(side.size() - 2)));
   const int last = number.back() - '0', tens = number.size() > 1 ? number[number.size() - 2] - '0' : 0;
@@ -479,7 +479,7 @@ std::optional<std::string> ordinalOf(std::string_view side) {
 std::optional<std::string> monthAndDayOf(std::string_view text) {
   const auto slash = text.find('/');
   if (slash == std::string_view::npos || slash == 0 || slash > 2 || text.size() <= slash + 1 || text.size() > slash + 3 ||
-      !std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == '/'; }) ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return tn::en::isDigit(c) || c == '/'; }) ||
       text.find('/', slash + 1) != std::string_view::npos) {
     return std::nullopt;
   }
@@ -500,7 +500,7 @@ bool dayAskedFor(const std::vector<Pretoken>& tokens, std::size_t start, std::si
   const std::string after = quillory::text::toLower(std::string(wordAfter(tokens, end)));
   if (listed(kEventNouns, after)) return true;
   return after == "at" && end + 1 < tokens.size() && !tokens[end + 1].separator.empty() &&
-         (isDigit(tokens[end + 1].text[0]) || lowered(tokens[end + 1]) == "noon" || lowered(tokens[end + 1]) == "midnight");
+         (tn::en::isDigit(tokens[end + 1].text[0]) || lowered(tokens[end + 1]) == "noon" || lowered(tokens[end + 1]) == "midnight");
 }
 
 // Whether a noun of a test stands within reach after `end`, before any stop or comma.
@@ -601,7 +601,7 @@ std::optional<std::string> dottedOrCrossedShape(std::string_view text, std::stri
                                           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(hyphen) + 1, text.end(), isLetter)) {
     if (auto number = tn::en::decimal::parse(text.substr(0, hyphen))) return *number + std::string(text.substr(hyphen));
   }
-  const bool versionMark = text.size() > 1 && (text[0] == 'v' || text[0] == 'V') && isDigit(text[1]);
+  const bool versionMark = text.size() > 1 && (text[0] == 'v' || text[0] == 'V') && tn::en::isDigit(text[1]);
   if (const auto groups = digitGroups(versionMark ? text.substr(1) : text, '.'); groups && groups->size() >= 2) {
     const auto& g = *groups;
     // "at" is as often a price's ("sold at 1.50") but where the words before it ask for a clock,
@@ -788,8 +788,8 @@ constexpr std::string_view kGluedLetterUnits[] = {"m", "s", "h", "t", "g"};
 // before its point ("0.5"; "'00s" is a decade written short).
 bool plainNumber(std::string_view number) {
   const bool zeroLed = number.size() > 1 && number[0] == '0' && number[1] != '.';
-  return !number.empty() && !zeroLed && isDigit(number.front()) && isDigit(number.back()) && std::count(number.begin(), number.end(), '.') <= 1 &&
-         std::all_of(number.begin(), number.end(), [](char c) { return isDigit(c) || c == '.'; });
+  return !number.empty() && !zeroLed && tn::en::isDigit(number.front()) && tn::en::isDigit(number.back()) && std::count(number.begin(), number.end(), '.') <= 1 &&
+         std::all_of(number.begin(), number.end(), [](char c) { return tn::en::isDigit(c) || c == '.'; });
 }
 
 std::optional<std::string> spacedGluedUnit(std::string_view text) {
@@ -834,7 +834,7 @@ std::optional<std::string> gluedUnitReading(const std::vector<Pretoken>& tokens,
 // Whether `word` is a number said before an amount that counts what the amount describes ("Two $5
 // bills", "3 $20 notes").
 bool countBefore(const std::string& word) {
-  if (!word.empty() && std::all_of(word.begin(), word.end(), isDigit)) return true;
+  if (!word.empty() && std::all_of(word.begin(), word.end(), tn::en::isDigit)) return true;
   return !word.empty() && itn::en::cardinal::words_to_number(word).has_value();
 }
 
@@ -1068,7 +1068,7 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   if (const auto dash = text.find('-'); dash != std::string::npos && dash > 0) {
     // The first may leave its ending to the second ("the 5-7th of June").
     const std::string firstSide = text.substr(0, dash);
-    const bool bare = firstSide.size() <= 3 && std::all_of(firstSide.begin(), firstSide.end(), isDigit);
+    const bool bare = firstSide.size() <= 3 && std::all_of(firstSide.begin(), firstSide.end(), tn::en::isDigit);
     const auto second = ordinalOf(text.substr(dash + 1));
     const auto first = bare && second ? std::optional(tn::en::ordinal::number_to_ordinal_words(std::stoi(firstSide)))
                                       : ordinalOf(firstSide);
@@ -1200,16 +1200,16 @@ bool may_hold_cue(std::string_view text) {
   }
   // An amount or a measure before a word, which may make it an adjective ("a $5 fee", "The 5 km
   // run", "$20 bills"): a digit with a word of letters after it.
-  const std::size_t firstDigit = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), isDigit) - text.begin());
+  const std::size_t firstDigit = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), tn::en::isDigit) - text.begin());
   for (std::size_t i = firstDigit; i + 1 < text.size(); ++i) {
     if (text[i] == ' ' && isLetter(text[i + 1])) return true;
     // A unit of one letter, or "bn", glued to a number ("100m", "2bn").
-    if (isDigit(text[i]) && isLetter(text[i + 1]) && (i + 2 == text.size() || !isLetter(text[i + 2]) || text.compare(i + 1, 2, "bn") == 0)) {
+    if (tn::en::isDigit(text[i]) && isLetter(text[i + 1]) && (i + 2 == text.size() || !isLetter(text[i + 2]) || text.compare(i + 1, 2, "bn") == 0)) {
       return true;
     }
   }
   for (std::size_t i = 1; i < text.size(); ++i) {
-    if (!isDigit(text[i])) continue;
+    if (!tn::en::isDigit(text[i])) continue;
     const std::string_view before = text.substr(0, i);
     for (const std::string_view mark : {"'", "\"", "\u2018", "\u2019", "\u201C"}) {
       if (before.size() >= mark.size() && before.substr(before.size() - mark.size()) == mark) return true;
@@ -1218,59 +1218,59 @@ bool may_hold_cue(std::string_view text) {
   }
   bool joinedDigits = false, slashedDigits = false;
   for (std::size_t i = 0; i + 3 <= text.size() && !joinedDigits; ++i) {
-    const bool alone = (i == 0 || !isDigit(text[i - 1])) && (i + 3 == text.size() || !isDigit(text[i + 3]));
+    const bool alone = (i == 0 || !tn::en::isDigit(text[i - 1])) && (i + 3 == text.size() || !tn::en::isDigit(text[i + 3]));
     joinedDigits = alone && serviceNumber(text.substr(i, 3));
   }
   // Three digits after a capitalised word, which may name a model ("Boeing 747").
   for (std::size_t i = 2; i + 3 <= text.size(); ++i) {
-    const bool three = text[i - 1] == ' ' && isDigit(text[i]) && isDigit(text[i + 1]) && isDigit(text[i + 2]) &&
-                       (i + 3 == text.size() || !isDigit(text[i + 3]));
+    const bool three = text[i - 1] == ' ' && tn::en::isDigit(text[i]) && tn::en::isDigit(text[i + 1]) && tn::en::isDigit(text[i + 2]) &&
+                       (i + 3 == text.size() || !tn::en::isDigit(text[i + 3]));
     std::size_t word = i - 1;
     while (word > 0 && isLetter(text[word - 1])) --word;
     if (three && word < i - 1 && text[word] >= 'A' && text[word] <= 'Z') return true;
   }
   // Four digits or more, which the words around them may make a year or a count.
   for (std::size_t i = 0, run = 0; i < text.size(); ++i) {
-    run = isDigit(text[i]) ? run + 1 : 0;
+    run = tn::en::isDigit(text[i]) ? run + 1 : 0;
     if (run == 4) return true;
   }
   for (std::size_t i = 1; i + 1 < text.size(); ++i) {
     // A slash may part a month and a day past twelve, whose reading a word of dates decides, or
     // the odds of a bet.
     if (text[i] == '/' && monthAndDayAt(text, i)) return true;
-    if (text[i] == '/' && isDigit(text[i - 1]) && isDigit(text[i + 1])) {
+    if (text[i] == '/' && tn::en::isDigit(text[i - 1]) && tn::en::isDigit(text[i + 1])) {
       slashedDigits = true;
       // A full mark ("10/10") is a rating with no word beside it.
       std::size_t begin = i, end = i + 1;
-      while (begin > 0 && isDigit(text[begin - 1])) --begin;
-      while (end < text.size() && isDigit(text[end])) ++end;
+      while (begin > 0 && tn::en::isDigit(text[begin - 1])) --begin;
+      while (end < text.size() && tn::en::isDigit(text[end])) ++end;
       if (text.substr(begin, i - begin) == text.substr(i + 1, end - i - 1) && listed(kFullMarks, text.substr(begin, i - begin))) return true;
     }
     // A dash between an ordinal's ending and a digit may join two ordinals ("1st-2nd"), and one
     // after a scale written short an amount and its range ("$5k-6k").
     const bool letterBefore = (text[i - 1] | 0x20) >= 'a' && (text[i - 1] | 0x20) <= 'z';
-    if (text[i] == '-' && isDigit(text[i + 1]) && letterBefore && ((i >= 2 && isDigit(text[i - 2])) || (i >= 3 && isDigit(text[i - 3])))) {
+    if (text[i] == '-' && tn::en::isDigit(text[i + 1]) && letterBefore && ((i >= 2 && tn::en::isDigit(text[i - 2])) || (i >= 3 && tn::en::isDigit(text[i - 3])))) {
       return true;
     }
     // A video's height before "p" ("720p"), read with no word beside it.
-    if (text[i] == 'p' && isDigit(text[i - 1]) && !isLetterAt(text, i + 1)) return true;
-    if (text[i] == 'x' && isDigit(text[i - 1]) && isDigit(text[i + 1])) joinedDigits = true;
+    if (text[i] == 'p' && tn::en::isDigit(text[i - 1]) && !isLetterAt(text, i + 1)) return true;
+    if (text[i] == 'x' && tn::en::isDigit(text[i - 1]) && tn::en::isDigit(text[i + 1])) joinedDigits = true;
     // A decimal glued to a word by a hyphen ("2.5-mile").
-    if (text[i] == '-' && isDigit(text[i - 1]) && isLetterAt(text, i + 1)) {
+    if (text[i] == '-' && tn::en::isDigit(text[i - 1]) && isLetterAt(text, i + 1)) {
       std::size_t point = i - 1;
-      while (point > 0 && isDigit(text[point - 1])) --point;
-      if (point >= 2 && text[point - 1] == '.' && isDigit(text[point - 2])) return true;
+      while (point > 0 && tn::en::isDigit(text[point - 1])) --point;
+      if (point >= 2 && text[point - 1] == '.' && tn::en::isDigit(text[point - 2])) return true;
     }
-    if (!(text[i] == ':' || text[i] == '-' || text[i] == '.') || !isDigit(text[i - 1]) || !isDigit(text[i + 1])) continue;
+    if (!(text[i] == ':' || text[i] == '-' || text[i] == '.') || !tn::en::isDigit(text[i - 1]) || !tn::en::isDigit(text[i + 1])) continue;
     // A dash between digits may join counts before a noun, a score between two names or a
     // telephone number, which need no cue word.
     if (text[i] == '-') return true;
     joinedDigits = true;
     // Three digits and a dot may begin a number the telephone class would take ("555.1234"),
     // which is a decimal without a telephone word.
-    if (text[i] == '.' && i >= 3 && isDigit(text[i - 2]) && isDigit(text[i - 3])) return true;
+    if (text[i] == '.' && i >= 3 && tn::en::isDigit(text[i - 2]) && tn::en::isDigit(text[i - 3])) return true;
   }
-  const bool anyDigit = std::any_of(text.begin(), text.end(), isDigit);
+  const bool anyDigit = std::any_of(text.begin(), text.end(), tn::en::isDigit);
   if (!anyDigit) return false;
   // Every cue is a word of ASCII letters: a run of them, lowered, is looked up.
   for (std::size_t i = 0; i < text.size();) {

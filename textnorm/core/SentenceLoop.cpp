@@ -4,7 +4,9 @@
 #include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/CountGuess.h"
 #include "textnorm/core/Determiner.h"
+#include "textnorm/core/FixedPhrase.h"
 #include "textnorm/core/OperatorWord.h"
+#include "textnorm/core/ReadingCue.h"
 #include "textnorm/core/ShortPrice.h"
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/SpokenCode.h"
@@ -20,6 +22,7 @@
 #include "textnorm/itn/en/Cardinal.h"
 #include "textnorm/itn/en/Date.h"
 #include "textnorm/itn/en/Measure.h"
+#include "textnorm/itn/en/Telephone.h"
 #include "textnorm/itn/en/Whitelist.h"
 #include "textnorm/itn/es/Cardinal.h"
 #include "textnorm/itn/fr/Cardinal.h"
@@ -240,9 +243,9 @@ bool nounAfterGermanArticle(const std::vector<Pretoken>& tokens, std::size_t sta
 }
 
 // A German, Spanish or French saying whose number words count nothing, from `start`: it stays as
-// said ("faire les quatre cents coups", "premier arrivé premier servi", "in null komma nichts");
-// some only where their clause ends ("il était moins une", "er ist auf hundert"; "auf hundert
-// euro" counts).
+// said ("faire les quatre cents coups", "premier arrivé premier servi", "in null komma nichts",
+// "se mettre sur son trente et un", with any determiner where "*" stands); some only where their
+// clause ends ("il était moins une", "er ist auf hundert"; "auf hundert euro" counts).
 std::optional<SpanMatch> numberSaying(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t endLimit,
                                       std::string_view language) {
   static const struct {
@@ -252,6 +255,7 @@ std::optional<SpanMatch> numberSaying(const std::vector<Pretoken>& tokens, std::
   } kSayings[] = {{"fr", {"les", "quatre", "cents", "coups"}, false},
                   {"fr", {"premier", "arrivé", "premier", "servi"}, false},
                   {"fr", {"moins", "une"}, true},
+                  {"fr", {"sur", "*", "trente", "et", "un"}, false},
                   {"de", {"null", "komma", "nichts"}, false},
                   {"de", {"auf", "hundert"}, true},
                   {"de", {"auf", "hundertachtzig"}, true}};
@@ -261,7 +265,9 @@ std::optional<SpanMatch> numberSaying(const std::vector<Pretoken>& tokens, std::
     bool same = true;
     std::size_t k = start;
     for (const auto word : saying.words) {
-      same = same && (k == start || !tokens[k].separator.empty()) && quillory::text::toLower(tokens[k].text) == word;
+      const std::string said = quillory::text::toLower(tokens[k].text);
+      same = same && (k == start || !tokens[k].separator.empty()) &&
+             (said == word || (word == "*" && is_determiner(language, said, false)));
       ++k;
     }
     if (same && saying.endsClause) same = end == tokens.size() || tokens[end].separator.empty() || isLoneMark(tokens[end]);
@@ -289,20 +295,28 @@ bool leastNoMinus(const std::vector<Pretoken>& tokens, std::size_t start, std::s
 // "ja , 5 min", "estuvo bien punto tres personas" -> "estuvo bien . tres personas"), never a
 // decimal point with nothing before it ("ja 0,5 min"), and the number that follows it is read on
 // its own; after a preposition, a determiner or another function word it is the noun of an item
-// ("unter punkt zwei", "del punto dos"). Only a number after the word makes it a decimal's point:
-// "punto final", "punto y coma" and "punkt punkt punkt" are the marks they say.
+// ("unter punkt zwei", "del punto dos"), and so is the point word opening a clause, where no
+// sentence ends ("punkt zwei ist wichtig", "punto dos es importante"), but for what a grammar
+// reads whole with it ("punkt drei uhr" -> "Punkt 3 Uhr"). Only a number after the word makes it a
+// decimal's point: "punto final", "punto y coma" and "punkt punkt punkt" are the marks they say.
 enum class MarkWord { kDecimalPoint, kMark, kNoun };
-MarkWord markWordBeforeANumber(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language,
-                               const NumberWordTest& isNumberWord) {
-  if (start == 0 || tokens[start].separator.empty() || !isNumberWord) return MarkWord::kDecimalPoint;
-  const std::string word = quillory::text::toLower(tokens[start].text);
-  const bool mark = (language == "de" && (word == "komma" || word == "punkt")) ||
-                    (language == "fr" && (word == "virgule" || word == "point")) ||
-                    (language == "es" && (word == "coma" || word == "punto"));
-  if (!mark || numberWordAt(tokens, start - 1, isNumberWord) || start + 1 >= tokens.size() ||
-      tokens[start + 1].separator.empty() || !numberWordAt(tokens, start + 1, isNumberWord)) {
+MarkWord markWordBeforeANumber(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                               std::string_view language, const NumberWordTest& isNumberWord) {
+  if (!isNumberWord || start + 1 >= tokens.size() || tokens[start + 1].separator.empty() ||
+      !numberWordAt(tokens, start + 1, isNumberWord)) {
     return MarkWord::kDecimalPoint;
   }
+  const std::string word = quillory::text::toLower(tokens[start].text);
+  const bool point = (language == "de" && word == "punkt") || (language == "fr" && word == "point") ||
+                     (language == "es" && word == "punto");
+  if (point && (start == 0 || isLoneMark(tokens[start - 1]))) {
+    const bool readWhole = std::any_of(match.written.begin(), match.written.end(), [](unsigned char c) { return std::isalpha(c); });
+    return readWhole ? MarkWord::kDecimalPoint : MarkWord::kNoun;
+  }
+  if (start == 0 || tokens[start].separator.empty()) return MarkWord::kDecimalPoint;
+  const bool mark = point || (language == "de" && word == "komma") || (language == "fr" && word == "virgule") ||
+                    (language == "es" && word == "coma");
+  if (!mark || numberWordAt(tokens, start - 1, isNumberWord)) return MarkWord::kDecimalPoint;
   const std::string before = quillory::text::toLower(tokens[start - 1].text);
   if (is_preposition_before_noun(language, before) || is_determiner(language, before) || is_function_word(language, before)) {
     return MarkWord::kNoun;
@@ -1443,6 +1457,15 @@ bool gluesPair(const std::string& written, const PairParts& parts) {
          (first.size() == 1 && written.find("0" + first + ":" + second) != std::string::npos);
 }
 
+// Whether the English noun `word`, in the singular or the plural, takes a number before it as a
+// compound of the two ("a six pack", "a five acre lot", "a ten page essay", "a three bedroom flat").
+bool takes_a_number_as_compound(const std::string& word) {
+  static constexpr std::string_view kNouns[] = {"pack", "acre", "page", "bedroom", "room", "seater", "door", "speed", "piece", "lane", "star", "course", "hole", "step",
+                                                "part", "volume", "track", "cylinder", "string", "player", "person"};
+  const std::string singular = word.size() > 1 && word.back() == 's' ? word.substr(0, word.size() - 1) : word;
+  return listed(kNouns, singular);
+}
+
 // The words said between an estimate and the noun it counts ("two three more chairs", "zwei drei
 // weitere ..."), and the adjectives before that noun.
 bool between_estimate_and_noun(std::string_view language, std::string_view word) {
@@ -1516,6 +1539,29 @@ NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t 
   const bool compound =
       singular && (is_word_of_time(language, said) || (unitWord && nounAfter && parts.unitEnd <= parts.secondEnd + 1));
   if (compound && !lone && (estimate || is_word_of_time(language, said) || parts.first < 100)) return NumberPair::kTwoNumbers;
+  // Any other English noun makes a compound of the second count of one word too, where no number
+  // word comes before them and the pair said together is no one number (a tens word and a digit, a
+  // digit and a round tens word, "two fifty", a count and a scale word), no year's two halves and,
+  // with no time word before it, no clock: in the singular before the noun it describes ("three
+  // five acre lots"), or in the plural as the compound itself, which the first counts ("two six
+  // packs": two six-packs). A pair an hour and its minutes could say ("six twelve", "three ten")
+  // makes one with a noun that takes a number before it alone ("six twelve packs of soda", "two ten
+  // page essays"; "six twelve works for me" is the clock). An estimate's step keeps the estimate
+  // ("two three packs", "two three big boxes"); "in nineteen ninety packs" keeps its year.
+  if (language == "en" && !lone && !afterNumber && parts.secondEnd == start + 2 && !unit && !is_word_of_time(language, said) &&
+      !itn::en::measure::is_amount_word(said) && is_noun_a_number_describes(said) && !between_estimate_and_noun(language, said) &&
+      first < 100 && !(first >= 10 && second >= 10) && !(second % 10 == 0 && second >= 20) &&
+      !(first % 10 == 0 && first >= 20 && second < 10) && !time_word_before(tokens, start) &&
+      !itn::en::telephone::has_scale_word(quillory::text::toLower(tokens[start + 1].text))) {
+    const bool plural = said.size() > 1 && said.back() == 's';
+    const bool clock = first <= 12 && second >= 10 && second <= 59;
+    const bool describes = spacedAt(parts.secondEnd + 1) &&
+                           is_noun_a_number_describes(quillory::text::toLower(tokens[parts.secondEnd + 1].text));
+    if ((plural || describes) && (!clock || takes_a_number_as_compound(said))) {
+      if (estimate) return plural ? NumberPair::kTwoNumbersWithComma : NumberPair::kOneNumber;
+      return NumberPair::kTwoNumbers;
+    }
+  }
   return estimate && counted ? NumberPair::kTwoNumbersWithComma : NumberPair::kOneNumber;
 }
 
@@ -1533,10 +1579,16 @@ std::string first_count_of_pair(const std::vector<Pretoken>& tokens, std::size_t
 
 namespace {
 
-// The words that join the two bounds of a range of days in German, Spanish and French, one or
-// two of them ("bis zum", "al", "hasta el", "au", "et le").
-constexpr std::string_view kDayRangeJoiners[] = {"bis", "bis zum", "bis zu", "und", "und dem", "al", "a", "hasta el",
-                                                 "y", "y el", "au", "à", "et", "et le"};
+// The words that join the two bounds of a range or a list of days in German, Spanish and French
+// ("bis", "und", "al", "y", "au", "et"), alone or with the article or the preposition of a day
+// after them ("bis zum", "und am", "und dem", "hasta el", "et le").
+constexpr std::string_view kDayRangeJoiners[] = {"bis", "und", "oder", "al", "a", "hasta", "y", "o", "au", "à", "et", "ou"};
+constexpr std::string_view kDayArticles[] = {"zum", "zu", "am", "dem", "den", "el", "le"};
+
+bool joinsDays(const std::vector<Pretoken>& tokens, std::size_t from, std::size_t to) {
+  if (!listed(kDayRangeJoiners, quillory::text::toLower(tokens[from].text))) return false;
+  return to == from + 1 || (to == from + 2 && listed(kDayArticles, quillory::text::toLower(tokens[from + 1].text)));
+}
 
 }  // namespace
 
@@ -1567,7 +1619,7 @@ std::optional<SpanMatch> day_after_day_and_month(const std::vector<Pretoken>& to
   };
   for (std::size_t joinerWords = 1; joinerWords <= 2 && joinerWords < start; ++joinerWords) {
     const std::size_t joiner = start - joinerWords;
-    if (!spacedFrom(joiner, start) || !listed(kDayRangeJoiners, quillory::text::toLower(join_span(tokens, joiner, start)))) continue;
+    if (!spacedFrom(joiner, start) || !joinsDays(tokens, joiner, start)) continue;
     // The month said before the joiner ("mai", "de mayo") after the first day of one to three words.
     for (std::size_t monthWords = 1; monthWords <= 2 && monthWords < joiner; ++monthWords) {
       const std::size_t month = joiner - monthWords;
@@ -1696,6 +1748,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
           return std::optional<SpanMatch>();
         }
         if (auto said = numberSaying(tokens, start, endLimit, language)) return said;
+        if (language == "fr" && in_fixed_phrase(tokens, start, language)) return std::optional<SpanMatch>(SpanMatch{tokens[start].text, start + 1});
         if (auto day = day_after_day_and_month(tokens, start, language, classify)) return day;
         if (auto minutes = minutesBeforeTheHour(tokens, start, language, isNumberWord)) return minutes;
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
@@ -1703,7 +1756,7 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
         if (auto price = short_price(tokens, start, endLimit, language, isNumberWord, classify)) return price;
         auto match = find_best_span(tokens, start, endLimit, classify);
         if (match) {
-          const MarkWord markWord = markWordBeforeANumber(tokens, start, language, isNumberWord);
+          const MarkWord markWord = markWordBeforeANumber(tokens, start, *match, language, isNumberWord);
           if (markWord == MarkWord::kNoun) match = SpanMatch{tokens[start].text, start + 1};
           if (markWord == MarkWord::kMark && match->end > start + 1) match = find_best_span(tokens, start, start + 1, classify);
         }

@@ -1280,6 +1280,15 @@ TEST(SpokenMarksInASentence, AMarkAfterAWordIsTheMarkAfterANumberThePoint) {
       {"es", "pasamos al punto tres", "pasamos al punto tres"},
       {"fr", "passons au point trois", "passons au point trois"},
       {"fr", "du point deux", "du point deux"},
+      // Opening a clause the point word is an item's noun too, but for a time read whole with it.
+      {"de", "punkt zwei ist wichtig", "punkt zwei ist wichtig"},
+      {"de", "punkt eins der tagesordnung", "punkt eins der tagesordnung"},
+      {"de", "gut. punkt zwei ist wichtig", "gut. punkt zwei ist wichtig"},
+      {"de", "punkt drei uhr", "Punkt 3 Uhr"},
+      {"es", "punto dos es importante", "punto dos es importante"},
+      {"es", "bien. punto tres", "bien. punto tres"},
+      {"fr", "point deux est important", "point deux est important"},
+      {"de", "komma fünf", "0,5"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(normalize_sentence_with_max_span_lang(c.spoken, c.language, 16), c.written) << c.language << ": " << c.spoken;
@@ -2513,7 +2522,7 @@ TEST(DictatedSentence, KeepsTheWordsAroundTheNumbers) {
       {"fr", "il a trente et un ans", "il a 31 ans"},
       {"de", "ich wohne im einundzwanzigsten stock", "ich wohne im 21. stock"},
       {"de", "zum zehnten mal und am zweiten tag", "zum 10. mal und am zweiten tag"},
-      {"de", "am zwanzigsten märz und am fünften", "am 20. Mär. und am fünften"},
+      {"de", "am zwanzigsten märz und am fünften", "am 20. Mär. und am 5."},
       {"de", "zwei kinder im alter von vier und sieben jahren", "zwei kinder im alter von vier und sieben jahren"},
       {"de", "ich bin vier und zwanzig jahre alt", "ich bin 24 jahre alt"},
   });
@@ -4244,7 +4253,8 @@ TEST(DictatedSentence, ASecondBeforeItsNounIsTheOrdinal) {
 // a noun they count, or with words after a saying that must end its clause, count.
 TEST(DictatedSentence, ASayingOfNumbersStaysAsSaid) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"", "."}, {"alors ", ", bon"}};
-  for (const char* said : {"faire les quatre cents coups", "premier arrivé premier servi", "il était moins une"}) {
+  for (const char* said : {"faire les quatre cents coups", "premier arrivé premier servi", "il était moins une",
+                           "il s'est mis sur son trente et un", "mets-toi sur ton trente et un"}) {
     for (const auto& [before, after] : frames) {
       const std::string text = std::string(before) + said + after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "fr", 16), text) << text;
@@ -4257,6 +4267,7 @@ TEST(DictatedSentence, ASayingOfNumbersStaysAsSaid) {
     }
   }
   expectSentences({{"fr", "quatre cents coups de feu", "400 coups de feu"}, {"fr", "moins une heure", "-1 h"},
+                   {"fr", "sur trente et un jours", "sur 31 jours"}, {"fr", "il a son trente et un", "il a son 31"},
                    {"de", "auf hundert euro", "auf €100"}, {"de", "null komma fünf", "0,5"}});
 }
 
@@ -4406,6 +4417,25 @@ TEST(SpokenEstimate, ACountBeforeANumberAndAUnitInTheSingularCountsTheNoun) {
                {{"two twenty dollars", "$220"}, {"four fifty dollars", "$450"}, {"twenty dollar bills", "$20 bills"}});
 }
 
+// Any noun joins a second count of one word into a compound the first counts: in the plural the
+// compound itself, in the singular before the noun it describes. Where the pair is one number (a
+// tens word and a digit, a scale word), a year's halves, a run of digits, a clock after a time
+// word or an estimate's step before a plural, it keeps that reading.
+TEST(SpokenEstimate, ACountBeforeANumberAndANounCountsTheCompound) {
+  expectFramed("en", {{"", ""}, {"grab ", " please"}, {"we need ", " for the party"}},
+               {{"two six packs", "2 6 packs"}, {"six twelve packs", "6 12 packs"}, {"three ten packs", "3 10 packs"},
+                {"nine twelve packs", "9 12 packs"}, {"three five acre lots", "3 5 acre lots"},
+                {"two ten page essays", "2 10 page essays"}, {"four three bedroom houses", "4 3 bedroom houses"},
+                {"two three packs", "2, 3 packs"}, {"twenty five packs", "25 packs"}, {"thirty four packs", "34 packs"},
+                {"two hundred packs", "200 packs"}, {"one two three packs", "123 packs"},
+                {"nineteen ninety packs", "1990 packs"}, {"ten twelve packs", "10:12 packs"}});
+  expectFramed("en", {{"the train leaves ", ""}, {"", " packs"}},
+               {{"at six twelve", "at 06:12"}, {"until three ten", "until 03:10"}});
+  // A pair an hour and its minutes could say makes a compound with a noun of one alone.
+  expectFramed("en", {{"", " for me"}, {"i think ", " for us"}},
+               {{"six twelve works", "06:12 works"}, {"nine fifteen works", "09:15 works"}, {"two six works", "2 6 works"},
+                {"one fifteen pages", "1 15 pages"}});
+}
 
 // The two bounds of a range of days are written in one form in German, Spanish and French: a day
 // said alone after a day and its month is a day of that month, for every joiner; a day before the
@@ -4424,11 +4454,39 @@ TEST(SpokenDayRange, BothBoundsOfARangeOfDaysAreWrittenAlike) {
                {{"du premier mai au trois", "du 1ᵉʳ mai au 3"}, {"du dix juin au douze", "du 10 juin au 12"},
                 {"entre le premier mai et le trois", "entre le 1ᵉʳ mai et le 3"},
                 {"du premier au trois mai", "du 1ᵉʳ au 3 mai"}});
+  // Every joiner, alone or with a day's article or preposition after it; another word joins no days.
+  expectFramed("de", {{"", ""}, {"wir sind ", " weg"}},
+               {{"am ersten mai und am dritten", "am 1. Mai und am 3."}, {"am ersten mai oder am dritten", "am 1. Mai oder am 3."},
+                {"am ersten mai und dritten", "am 1. Mai und 3."}, {"vom ersten mai bis am dritten", "vom 1. Mai bis am 3."},
+                {"am ersten mai mit dem dritten", "am 1. Mai mit dem dritten"}, {"am ersten mai und im dritten", "am 1. Mai und im dritten"}});
+  expectFramed("es", {{"", ""}}, {{"el uno de mayo o el tres", "el 1 de mayo o el 3"}, {"del uno de mayo hasta tres", "del 1 de mayo hasta 3"}});
+  expectFramed("fr", {{"", ""}}, {{"le premier mai ou le trois", "le 1ᵉʳ mai ou le 3"}, {"le premier mai et trois", "le 1ᵉʳ mai et 3"}});
   expectFramed("es", {{"", ""}}, {{"el uno de mayo y dos amigos", "el 1 de mayo y dos amigos"}});
   expectFramed("fr", {{"", ""}}, {{"le premier mai et deux amis", "le 1ᵉʳ mai et deux amis"}});
   expectFramed("de", {{"", ""}}, {{"am ersten mai und zwei Kinder", "am 1. Mai und zwei Kinder"}});
 }
 
+
+// A French rank word in a fixed phrase, in each of its forms, names no place in an order and
+// stays as said in every frame; the same word before another noun is the rank.
+TEST(SpokenOrdinal, AFrenchRankWordInAFixedPhraseStaysAWord) {
+  const std::vector<Form> phrases = {
+      {"le premier ministre", "le premier ministre"}, {"la première ministre", "la première ministre"},
+      {"la première fois", "la première fois"},       {"au premier abord", "au premier abord"},
+      {"en premier lieu", "en premier lieu"},         {"en second lieu", "en second lieu"},
+      {"du premier coup", "du premier coup"},         {"de seconde main", "de seconde main"},
+      {"de première main", "de première main"},       {"le second degré", "le second degré"},
+      {"au premier degré", "au premier degré"},       {"les premiers secours", "les premiers secours"},
+      {"les premiers soins", "les premiers soins"},   {"à première vue", "à première vue"},
+      {"au premier plan", "au premier plan"},         {"au second plan", "au second plan"},
+      {"une seconde nature", "une seconde nature"},   {"un second souffle", "un second souffle"},
+      {"le premier venu", "le premier venu"},
+      // A rank before another noun, or without the phrase's word before it.
+      {"au premier étage", "au 1ᵉʳ étage"},           {"la troisième fois", "la 3ᵉ fois"},
+      {"le deuxième lieu", "le 2ᵉ lieu"},             {"le premier mai", "le 1ᵉʳ mai"},
+      {"au premier lieu", "au 1ᵉʳ lieu"},             {"les premières places", "les 1ʳᵉˢ places"}};
+  expectFramed("fr", {{"", ""}, {"c'est ", " que je viens"}, {"alors ", "."}}, phrases);
+}
 
 // A count of the equal parts of a whole ("two halves", "four quarters") is no fraction of one
 // whole: it stays as said in every language and frame; a true share is still the fraction.

@@ -24,7 +24,7 @@ struct Halves {
 
 const Halves kHalves[] = {
     {"de",
-     {{"ein", "ein halber"}, {"eine", "eine halbe"}, {"einem", "einem halben"}, {"einer", "einer halben"},
+     {{"ein", "ein halber"}, {"einen", "einen halben"}, {"eine", "eine halbe"}, {"einem", "einem halben"}, {"einer", "einer halben"},
       {"eines", "eines halben"}},
      " ",
      {"von", "der", "des", "aller"}},

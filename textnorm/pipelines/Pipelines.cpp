@@ -11,16 +11,21 @@
 #include "textnorm/pipelines/AdjectivalNoun.h"
 #include "textnorm/pipelines/CompactNumbers.h"
 #include "textnorm/pipelines/DashedPair.h"
+#include "textnorm/pipelines/FrenchOrdinal.h"
 #include "textnorm/pipelines/FrenchSecond.h"
 #include "textnorm/pipelines/MarkPair.h"
+#include "textnorm/pipelines/MasculineAccusative.h"
 #include "textnorm/pipelines/NumberCompound.h"
 #include "textnorm/pipelines/QuotedYear.h"
 #include "textnorm/pipelines/RomanNumeral.h"
 #include "textnorm/pipelines/SlashedDate.h"
 #include "textnorm/pipelines/GermanShorthand.h"
 #include "textnorm/pipelines/HalfBeforeNoun.h"
+#include "textnorm/pipelines/HindiFraction.h"
+#include "textnorm/pipelines/HindiYear.h"
 #include "textnorm/pipelines/HourOne.h"
 #include "textnorm/pipelines/IsoDate.h"
+#include "textnorm/pipelines/ShortMonth.h"
 #include "textnorm/pipelines/SignWords.h"
 #include "textnorm/pipelines/SpelledCodes.h"
 #include "textnorm/tn/en/Ascii.h"
@@ -465,7 +470,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
     const std::string scored =
         withShapedRatios(withCompactPairs(withDashedScores(withScoresAfterYi(withScaledRanges(said, kRange)), kScores), {"比", "到", "", {"时间", "营业", "上班", "办公", "开放"}, "", {"号", "楼", "栋", "幢", "室", "单元", "层"}}), kShapes, "比");
-    const std::string written = withLongOrdinalsApart(withNamesApart(withSpelledDigits(scored, chinese_spelled_digits()), {"元", "英镑"}), {"第"}, {});
+    const std::string written = withLongOrdinalsApart(withNamesApart(withCountedYearsApart(withSpelledDigits(scored, chinese_spelled_digits())), {"元", "英镑"}), {"第"}, {});
     return withoutJoiners(run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, ""));
   }
   if (code == "ja") {
@@ -505,7 +510,12 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
-  const std::string signsSaid = with_leading_signs_said(with_short_prices_apart(text, code), code);
+  // Hindi fractions in Devanagari digits or of one character are read as the ASCII ones are.
+  const std::string fractions = code == "hi" ? with_hindi_fractions_in_ascii(text) : std::string(text);
+  // A month written short is written with its name, as the grammars read a date's month.
+  // A German one before a masculine noun in the accusative is said as such.
+  const std::string signsSaid =
+      with_leading_signs_said(with_short_prices_apart(with_masculine_accusative_ones(with_short_months_named(fractions, code), code), code), code);
   const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid, code);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
   const DurationWords* durations = durationWordsOf(code);
@@ -515,12 +525,15 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // the grammars read years, clock times, dates and numbers, or said.
   const std::string marked =
       with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(with_hour_one_as_clock(with_quoted_years_bare(timed, code), code)), code), code), code);
-  const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_named_slashed_months(marked, code), code), code);
+  const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_french_ordinals_plain(with_named_slashed_months(marked, code), code), code), code);
   // One half before its noun agrees with it as the one of the noun the grammars say does.
-  const std::string apart = with_halves_agreeing(named, code, [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); });
+  const auto say = [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); };
+  const std::string halves = with_halves_agreeing(named, code, say);
+  // A Hindi year where the words around it name one that the grammars do not see.
+  const std::string apart = code == "hi" ? with_hindi_years_said(halves, say) : halves;
   std::string spoken;
   if (code == "fr") {
-    spoken = withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(withRoundScalesUnparted(apart), "fr"), "fr"), " "));
+    spoken = with_french_plurals_joined(withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(withRoundScalesUnparted(apart), "fr"), "fr"), " ")));
   } else if (code == "es") {
     spoken = run(grammars, Slot::ES_CLASSIFY, Slot::ES_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_joined_blank_groups(with_day_first_dates(apart, "es"), kPointGroups, spanishTelephone), "es"), " ");
   } else if (code == "de") {

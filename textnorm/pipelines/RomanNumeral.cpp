@@ -25,6 +25,10 @@ struct RomanWords {
   std::vector<std::string_view> notNames;     // capitalised words that are no name
   std::vector<std::string_view> centuries;    // words of centuries, lowered
   std::vector<std::string_view> parts;        // words of a text's parts, lowered
+  std::vector<std::string_view> months;       // months' names, lowered, before which a numeral is a day
+  // German says a ruler's number as an ordinal written out after its article, and writes the
+  // ordinal's point after the numeral ("Friedrich II." -> "Friedrich der Zweite").
+  std::string_view article, feminineArticle;
 };
 
 const RomanWords kRomanWords[] = {
@@ -36,8 +40,30 @@ const RomanWords kRomanWords[] = {
      {}, {"chapitre", "tome", "volume", "partie", "livre", "acte", "titre", "article"}},
     {"it", kLargest, "°", "ª", "°", {"elisabetta", "maria", "caterina", "giovanna", "anna", "vittoria"},
      {"il", "lo", "la", "i", "gli", "le", "un", "una", "in", "di", "del", "della", "al", "alla", "nel", "nella", "da", "dal", "e", "o"},
-     {"secolo", "secoli", "sec."}, {"capitolo", "tomo", "volume", "parte", "libro", "atto", "titolo", "articolo"}},
+     {"secolo", "secoli", "sec."}, {"capitolo", "tomo", "volume", "parte", "libro", "atto", "titolo", "articolo"},
+     // The streets and squares named after a day ("Via XX Settembre", "Piazza IV Novembre").
+     {"gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto", "settembre", "ottobre", "novembre", "dicembre"}},
+    {"de", kLargest, "", "", "", {"elisabeth", "katharina", "maria", "viktoria", "christina", "margarethe", "margarete", "isabella", "johanna",
+                                  "anna", "beatrix", "juliana", "wilhelmina", "luise", "sophie", "mathilde"},
+     {"der", "die", "das", "den", "dem", "des", "ein", "eine", "einen", "einem", "einer", "im", "am", "um", "in", "an", "auf", "zu", "zum",
+      "zur", "von", "vom", "mit", "und", "oder", "für", "nach", "bei", "aus"},
+     {}, {"kapitel", "teil", "band", "buch", "akt", "szene", "artikel", "abschnitt", "anhang", "staffel", "folge", "phase", "stufe",
+          "klasse", "typ", "gruppe", "liga", "kategorie", "level", "absatz", "paragraph", "tafel", "abbildung"},
+     {}, "der", "die"},
 };
+
+// A German ordinal of 1 to `kLargest` written out as it stands after its article in the
+// nominative, with its capital as a ruler's name has it ("Zweite", "Einundzwanzigste").
+std::string germanOrdinal(uint32_t value) {
+  static constexpr std::string_view kFirst[] = {"",           "Erste",      "Zweite",     "Dritte",      "Vierte",      "Fünfte",     "Sechste",
+                                                "Siebte",     "Achte",      "Neunte",     "Zehnte",      "Elfte",       "Zwölfte",    "Dreizehnte",
+                                                "Vierzehnte", "Fünfzehnte", "Sechzehnte", "Siebzehnte",  "Achtzehnte",  "Neunzehnte"};
+  static constexpr std::string_view kUnits[] = {"", "Ein", "Zwei", "Drei", "Vier", "Fünf", "Sechs", "Sieben", "Acht", "Neun"};
+  if (value < 20) return std::string(kFirst[value]);
+  const std::string_view tens = value < 30 ? "wanzigste" : "reißigste";
+  if (value % 10 == 0) return (value < 30 ? "Z" : "D") + std::string(tens);
+  return std::string(kUnits[value % 10]).append("und").append(value < 30 ? "z" : "d").append(tens);
+}
 
 const RomanWords* romanWordsOf(std::string_view code) {
   const auto found = std::find_if(std::begin(kRomanWords), std::end(kRomanWords), [&](const RomanWords& w) { return w.code == code; });
@@ -96,12 +122,24 @@ std::string with_roman_numerals_in_digits(std::string_view text, std::string_vie
     if (!value) return std::string(word);
     const std::string before = i > 0 ? quillory::text::toLower(sentence[i - 1]) : std::string();
     const std::string after = i + 1 < sentence.size() ? bare_word(sentence[i + 1]) : std::string();
+    // A numeral before a month's name is its day.
+    if (*value <= 31 && marks.empty() && listed(words->months, after)) return std::to_string(*value);
     // A century takes its ending, a part of a text none, a ruler an ordinal's up to the last.
     const bool century = listed(words->centuries, before) || (!words->centuryEnding.empty() && listed(words->centuries, after));
     const bool part = !century && listed(words->parts, before);
     const bool ruler = !century && !part && i > 0 && nameWord(sentence[i - 1], *words) &&
                        !(code == "it" && numeral == "I" && marks.empty() && i + 1 < sentence.size());
     if (!century && !part && !ruler) return std::string(word);
+    if (ruler && !words->article.empty()) {
+      // The ruler's numeral takes the ordinal's point, which ends the sentence too where the
+      // numeral ends the text.
+      if (marks.empty() || marks[0] != '.') return std::string(word);
+      const std::string_view after = i + 1 == sentence.size() ? marks : marks.substr(1);
+      return std::string(listed(words->queens, before) ? words->feminineArticle : words->article)
+          .append(" ")
+          .append(germanOrdinal(*value))
+          .append(after);
+    }
     std::string digits = std::to_string(*value);
     if (century) digits.append(words->centuryEnding);
     if (ruler && *value <= words->lastOrdinal) digits.append(listed(words->queens, before) ? words->feminine : words->masculine);

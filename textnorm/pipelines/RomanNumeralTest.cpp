@@ -38,7 +38,31 @@ TEST(RomanNumeral, RulersCenturiesAndPartsAreWrittenInTheDigitsEachLanguageSaysT
       {"it", "Il capitolo XII.", "Il capitolo 12."},
       {"it", "Leone I.", "Leone 1°."},
       {"it", "Marco I ragazzi", "Marco I ragazzi"},
-      {"de", "Ludwig XIV. war König.", "Ludwig XIV. war König."},
+  };
+  for (const auto& [code, written, said] : cases) EXPECT_EQ(with_roman_numerals_in_digits(written, code), said) << code << ": " << written;
+}
+
+// German says a ruler's number with its point as the ordinal after the article of the ruler's
+// gender, the point kept only where it ends the text, and a part's number as its count; without
+// the point, after an article or in lower case the numeral stays. An Italian numeral before a
+// month's name is the day of a street's or a square's name, up to 31.
+TEST(RomanNumeral, GermanRulersTakeTheirArticleAndItalianNumeralsBeforeAMonthAreItsDay) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"de", "Elisabeth II. war Königin.", "Elisabeth die Zweite war Königin."},
+      {"de", "Friedrich II. von Preußen.", "Friedrich der Zweite von Preußen."},
+      {"de", "Papst Johannes Paul II. starb 2005.", "Papst Johannes Paul der Zweite starb 2005."},
+      {"de", "Wilhelm I., Karl V. und Ludwig XIV.", "Wilhelm der Erste, Karl der Fünfte und Ludwig der Vierzehnte."},
+      {"de", "Ludwig X. und Ludwig XIX.", "Ludwig der Zehnte und Ludwig der Neunzehnte."},
+      {"de", "Papst Johannes XX. und XXI.", "Papst Johannes der Zwanzigste und XXI."},
+      {"de", "Johannes XXIII. und Katharina XXX.", "Johannes der Dreiundzwanzigste und Katharina die Dreißigste."},
+      {"de", "Kapitel IV beginnt, Teil XXXIX.", "Kapitel 4 beginnt, Teil 39."},
+      {"de", "Elisabeth II war", "Elisabeth II war"},
+      {"de", "Die II. Liga", "Die II. Liga"},
+      {"de", "Karl ii.", "Karl ii."},
+      {"it", "Abito in Via XX Settembre.", "Abito in Via 20 Settembre."},
+      {"it", "Piazza IV Novembre, Corso XXXI Dicembre", "Piazza 4 Novembre, Corso 31 Dicembre"},
+      {"it", "Via XXXII Maggio", "Via 32° Maggio"},
+      {"it", "Via XXV. Aprile", "Via 25°. Aprile"},
   };
   for (const auto& [code, written, said] : cases) EXPECT_EQ(with_roman_numerals_in_digits(written, code), said) << code << ": " << written;
 }

@@ -733,14 +733,14 @@ TEST(LanguageGrammars, GermanAndFrenchCountsAgreeWithTheirNoun) {
        {{"1", "eins", "ein", "eine"}, {"2", "zwei", "zwei", "zwei"}, {"21", "einundzwanzig", "einundzwanzig", "einundzwanzig"},
         {"101", "einhunderteins", "einhunderteins", "einhunderteins"}},
        {{"Ich warte ", "Woche", "Wochen", ".", "Woche", "Wochen", kFeminine},
-        {"Er blieb ", "Tag", "Tage", " lang.", "Tag", "Tage", kMasculine},
+        {"Da war ", "Tag", "Tage", " lang.", "Tag", "Tage", kMasculine},
         {"Für ", "Jahr", "Jahre", " kam er.", "Jahr", "Jahre", kMasculine},
         {"Sie kaufte ", "Zeitung", "Zeitungen", ".", "Zeitung", "Zeitungen", kFeminine},
         {"Wir haben ", "Kind", "Kinder", ".", "Kind", "Kinder", kMasculine},
         {"Das ist ", "Universität", "Universitäten", "", "Universität", "Universitäten", kFeminine},
         {"Sie hat ", "Freundin", "Freundinnen", ".", "Freundin", "Freundinnen", kFeminine},
         {"Er warf ", "Stein", "Steine", ".", "Stein", "Steine", kMasculine},
-        {"Er trinkt ", "Kaffee", "Kaffees", ".", "Kaffee", "Kaffees", kMasculine},
+        {"Da steht ", "Kaffee", "Kaffees", ".", "Kaffee", "Kaffees", kMasculine},
         {"Es fehlt ", "Name", "Namen", ".", "Name", "Namen", kMasculine},
         {"Sie hat ", "Idee", "Ideen", ".", "Idee", "Ideen", kFeminine},
         {"Sie hat ", "Nacht", "Nächte", ".", "Nacht", "Nächte", kFeminine},
@@ -1198,7 +1198,7 @@ TEST(LanguageGrammars, GermanCompoundsTakeTheGenderOfTheirLastPart) {
       {"Spielidee", "eine"},   {"Hausfrau", "eine"},        {"Atemluft", "eine"},  {"Handschrift", "eine"},
       {"Jahrhundertwende", "eine"}, {"Legende", "eine"}, {"Verlust", "ein"},    {"Kaffee", "ein"},
       {"Start", "ein"},        {"Spende", "eine"},          {"Palast", "ein"}};
-  const std::vector<std::pair<const char*, const char*>> frames{{"Ich hatte ", "."}, {"", " ist vorbei."}, {"Es war nur ", ", sagte er."}};
+  const std::vector<std::pair<const char*, const char*>> frames{{"Da lag ", "."}, {"", " ist vorbei."}, {"Es war nur ", ", sagte er."}};
   for (const auto& [noun, count] : compounds) {
     for (const auto& [before, after] : frames) {
       EXPECT_EQ(spoken(before + std::string("1 ") + noun + after, "de"), before + std::string(count) + " " + noun + after) << noun;
@@ -1234,13 +1234,13 @@ TEST(LanguageGrammars, NumbersThatLabelTheNounBeforeThemAreSaidBare) {
         {"Er wohnt in Zimmer ", "Tür", "Türen", " zwei.", kBare},
         {"Der Band ", "Seite", "Seiten", " vier", kBare},
         {"Ich habe ", "Katze", "Katzen", ".", kFeminine},
-        {"Er kam ohne ", "Freund", "Freunde", ".", kMasculine},
+        {"Er kam ohne ", "Kind", "Kinder", ".", kMasculine},
         {"", "Stunde", "Stunden", " verging.", kFeminine},
         {"Haben Sie ", "Katze", "Katzen", "?", kFeminine},
         {"Für ", "Jahr", "Jahre", " kam er.", kMasculine},
         {"Durch ", "Stunde", "Stunden", " ging er.", kFeminine},
         {"Ohne ", "Woche", "Wochen", " regnet es.", kFeminine},
-        {"Für ", "Tag", "Tage", " blieb er.", kMasculine},
+        {"Für ", "Bett", "Betten", " zahlt er.", kMasculine},
         {"Nur ", "Katze", "Katzen", " kam.", kFeminine},
         {"Gegen ", "Woche", "Wochen", " ist es so weit.", kFeminine},
         // A name or a noun in the dative or accusative before a count is no label.
@@ -1410,6 +1410,16 @@ TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
       {"hi", "15 अगस्त 1111 को।", "पंद्रह अगस्त ग्यारह सौ ग्यारह को।"},
       {"hi", "15 अगस्त 1900 को।", "पंद्रह अगस्त उन्नीस सौ को।"},
       {"hi", "15 अगस्त 2000 को।", "पंद्रह अगस्त दो हज़ार को।"},
+      // A year after a month and a comma, in either digit set, and one opening a sentence before "में".
+      {"hi", "मेरा जन्म 5 मई, 1990 को हुआ।", "मेरा जन्म पाँच मई, उन्नीस सौ नब्बे को हुआ।"},
+      {"hi", "मेरा जन्म ५ मई, १९९० को हुआ।", "मेरा जन्म पाँच मई, उन्नीस सौ नब्बे को हुआ।"},
+      {"hi", "1947 में आज़ादी मिली।", "उन्नीस सौ सैंतालीस में आज़ादी मिली।"},
+      {"hi", "मेरे पास 1947 रुपये हैं।", "मेरे पास एक हज़ार नौ सौ सैंतालीस रुपये हैं।"},
+      // Fractions in either digit set and of one character.
+      {"hi", "१/२ किलो दो", "आधा किलो दो"}, {"hi", "३/४ कप", "तीन चौथाई कप"}, {"hi", "½ किलो", "आधा किलो"},
+      // Chinese counts of years and dotted dates before a word.
+      {"zh", "1000年的等待", "一千年的等待"}, {"zh", "1000年后的世界", "一千年后的世界"}, {"zh", "2000年的夏天", "二零零零年的夏天"},
+      {"zh", "10.1回家", "十一回家"}, {"zh", "3.8公斤", "三点八公斤"},
       {"it", "Il 10º posto.", "Il decimo posto."},
       {"it", "Il 11º posto.", "Il undicesimo posto."},
       {"it", "Il 13º posto.", "Il tredicesimo posto."},
@@ -1552,16 +1562,18 @@ TEST(LanguageGrammars, GermanRangesOfDaysBeforeAMonth) {
 }
 
 // A German one before its noun takes the case the word before it asks for and the noun's gender:
-// the nominative and the accusative's "ein", "eine" (the accusative's masculine "einen" is not
-// told from the neuter), the dative after each preposition of the dative and the genitive after
-// each of the genitive, alone, with a capital and before joined counts.
+// the nominative's and the accusative's "ein", "eine" (the accusative's "einen" before a
+// masculine, not before a neuter), the dative after each preposition of the dative and the
+// genitive after each of the genitive, alone, with a capital and before joined counts.
 TEST(LanguageGrammars, GermanOneTakesTheCaseOfTheWordBeforeIt) {
   struct Case {
     std::vector<const char*> words;
     const char *masculine, *feminine;
+    const char* accusative = nullptr;  // the masculine's one where it is not the neuter's
   };
   const Case cases[] = {
-      {{"", "Er hat ", "für ", "durch ", "ohne ", "gegen "}, "ein", "eine"},
+      {{""}, "ein", "eine"},
+      {{"Er hat ", "für ", "durch ", "ohne ", "gegen "}, "ein", "eine", "einen"},
       {{"mit ", "seit ", "aus ", "bei ", "nach ", "von ", "zu ", "ab ", "außer ", "gegenüber ", "samt ", "nebst ", "in ", "an ", "vor ",
         "Mit ", "Seit "},
        "einem",
@@ -1575,15 +1587,16 @@ TEST(LanguageGrammars, GermanOneTakesTheCaseOfTheWordBeforeIt) {
   // feminine by ending, "Frau" listed.
   struct Noun {
     const char *one, *many;
-    bool feminine;
+    bool feminine, masculine = false;
   };
-  const Noun nouns[] = {{"Tag", "Tagen", false},     {"Kind", "Kindern", false},   {"Jahr", "Jahren", false},
-                        {"Frau", "Frauen", true},    {"Stunde", "Stunden", true},  {"Zeitung", "Zeitungen", true}};
+  const Noun nouns[] = {{"Tag", "Tagen", false, true}, {"Kind", "Kindern", false},   {"Jahr", "Jahren", false},
+                        {"Frau", "Frauen", true},      {"Stunde", "Stunden", true},  {"Zeitung", "Zeitungen", true}};
   for (const auto& c : cases) {
     for (const std::string before : c.words) {
       for (const auto& noun : nouns) {
         const std::string one = noun.feminine ? c.feminine : c.masculine;
-        EXPECT_EQ(spoken(before + "1 " + noun.one + ".", "de"), before + one + " " + noun.one + ".") << before << noun.one;
+        const std::string oneOfNoun = noun.masculine && c.accusative != nullptr ? c.accusative : one;
+        EXPECT_EQ(spoken(before + "1 " + noun.one + ".", "de"), before + oneOfNoun + " " + noun.one + ".") << before << noun.one;
         EXPECT_EQ(spoken(before + "1 oder 2 " + noun.many, "de"), before + one + " oder zwei " + noun.many) << before << noun.many;
       }
     }
@@ -2692,7 +2705,9 @@ TEST(LanguageGrammars, WhatStandsBesideADigitRunTellsATelephoneNumberFromAQuanti
   // Neither a telephone number nor a quantity starts inside a digit run.
   EXPECT_EQ(spoken("1139 1234 5678", "zh"), "一千一百三十九 一千二百三十四 五千六百七十八");
   EXPECT_EQ(spoken("113800000000公里", "zh"), "一千一百三十八亿公里");
-  EXPECT_EQ(spoken("QQ123456789", "zh"), "QQ一亿二千三百四十五万六千七百八十九");
+  // An account's number after the name of its service is its code, with a join or none.
+  EXPECT_EQ(spoken("QQ123456789", "zh"), "QQ一二三四五六七八九");
+  EXPECT_EQ(spoken("QQ123456789人", "zh"), "QQ一亿二千三百四十五万六千七百八十九人");
   EXPECT_EQ(spoken("打120急救", "zh"), "打一二零急救");
   // Per mille is said before its number, as per cent is.
   EXPECT_EQ(spoken("3‰", "zh"), "千分之三");
@@ -4182,7 +4197,8 @@ TEST(LanguageGrammars, FractionsOfSmallNumbersAreSaid) {
       {"es", {{"", ""}, {"Come ", " de la tarta."}}, {{"1/2", "un medio"}}},
       {"fr", {{"Environ ", " des gens."}}, {{"1/2", "un demi"}}},
       {"it", {{"", ""}, {"Mangia ", " della torta."}}, {{"1/2", "un mezzo"}}},
-      {"de", {{"Nimm ", " Liter!"}}, {{"1/2", "ein halber"}}},
+      {"de", {{"Da ist ", " Liter."}}, {{"1/2", "ein halber"}}},
+      {"de", {{"Nimm ", " Liter!"}}, {{"1/2", "einen halben"}}},
       {"de", {{"Nimm ", " Glas!"}, {"Nimm ", " Kilo!"}, {"Nimm ", " Pfund!"}}, {{"1/2", "ein halbes"}}},
       {"de", {{"Nimm ", " Tasse!"}, {"Warte ", " Stunde."}}, {{"1/2", "eine halbe"}}},
       {"de", {{"Mit ", " Tasse."}}, {{"1/2", "einer halben"}}},

@@ -10,7 +10,45 @@ bool boundary(const ScalarText& chars, std::size_t at, CharClass numeral) {
   return at == 0 || at == chars.size() || !(numeral(chars[at - 1]) && numeral(chars[at]));
 }
 
+bool isIdeograph(char32_t c) { return c >= U'\u4E00' && c <= U'\u9FFF'; }
+
+// Whether four characters from `start` stand apart from the numerals around them: none right before or
+// after them, and no 第 before.
+bool standsApart(const ScalarText& chars, std::size_t start, CharClass numeral) {
+  if (start + 4 > chars.size()) return false;
+  if (start > 0 && (numeral(chars[start - 1]) || chars[start - 1] == U'第')) return false;
+  return start + 4 == chars.size() || !numeral(chars[start + 4]);
+}
+
+// The starts of the four characters whose first or third the lone numeral at `from` may be.
+template <typename Test>
+bool atFirstOrThird(std::size_t from, Test test) {
+  return test(from) || (from >= 2 && test(from - 2));
+}
+
 }  // namespace
+
+bool in_paired_ones(const ScalarText& chars, std::size_t from, std::size_t to, CharClass numeral, std::u32string_view rates,
+                    std::u32string_view compounds) {
+  if (to != from + 1 || chars[from] != U'一') return false;
+  return atFirstOrThird(from, [&](std::size_t start) {
+    if (!standsApart(chars, start, numeral) || chars[start] != U'一' || chars[start + 2] != U'一') return false;
+    const char32_t x = chars[start + 1], y = chars[start + 3];
+    return x != y && isIdeograph(x) && isIdeograph(y) && !numeral(x) && !numeral(y) &&
+           rates.find(y) == std::u32string_view::npos && compounds.find(x) == std::u32string_view::npos;
+  });
+}
+
+bool in_approximate_pair(const ScalarText& chars, std::size_t from, std::size_t to, CharClass numeral, std::u32string_view dates) {
+  if (to != from + 1) return false;
+  return atFirstOrThird(from, [&](std::size_t start) {
+    if (!standsApart(chars, start, numeral) || (start >= 2 && numeral(chars[start - 2]))) return false;
+    const char32_t x = chars[start + 1];
+    const char32_t second = chars[start + 2];
+    return numeral(chars[start]) && (numeral(second) || second == U'半') && chars[start] != second && x == chars[start + 3] &&
+           isIdeograph(x) && !numeral(x) && dates.find(x) == std::u32string_view::npos;
+  });
+}
 
 bool in_numeral_word(const ScalarText& chars, std::size_t from, std::size_t to, const NumeralWord* words,
                      std::size_t count) {

@@ -29,6 +29,21 @@ bool in_numeral_word(const ScalarText& chars, std::size_t from, std::size_t to, 
 // ideograph.
 bool in_repeated_counter(const ScalarText& chars, std::size_t from, std::size_t to, CharClass numeral);
 
+// Whether the lone 一 [from, to) is one of the two of a saying of four characters 一X一Y, X and Y two
+// different ideographs that are no numerals: parallel things taken one at a time, every single one of
+// them ("一分一秒", "一进一退", "一针一线", "一年一度", "一日一歩"). A rate counts: a counter in `rates` as Y
+// says how often or how many each ("一天一次", "一日一回", "一人一个"), and a unit in `compounds` as X is a
+// date, a clock, an amount or a measure whose smaller unit follows ("一月一日", "一点一刻", "一块一毛").
+bool in_paired_ones(const ScalarText& chars, std::size_t from, std::size_t to, CharClass numeral, std::u32string_view rates,
+                    std::u32string_view compounds);
+
+// Whether the lone numeral [from, to) is one of two different ones, or the first before 半, each before the
+// same ideograph, that say a number roughly ("十年八年", eight or ten years; "三天两天", "一天半天"): no count. The units of a date or
+// a clock in `dates` list two of them ("三月五月", "三点五点"), a numeral beside the four or 第 before them
+// belongs to a longer number or an ordinal, and a third count before or after them counts them off
+// ("一个两个三个").
+bool in_approximate_pair(const ScalarText& chars, std::size_t from, std::size_t to, CharClass numeral, std::u32string_view dates);
+
 // The words of a general dictionary that hold a numeral which counts nothing ("一心一意",
 // "三日坊主"): `count` words sorted by their UTF-8 bytes, none longer than `longest` characters,
 // `numeral` telling the language's numeral characters.

@@ -47,6 +47,15 @@ std::optional<Int128> parse_year(std::string_view text) {
   return 100 * *century + *rest;
 }
 
+std::optional<std::string> month_of_short_name(std::string_view written) {
+  for (const auto& [spoken, shortName] : kMonths) {
+    if (shortName != written) continue;
+    // Every month's name opens with an ASCII letter.
+    return quillory::text::toUpper(spoken.substr(0, 1)) + std::string(spoken.substr(1));
+  }
+  return std::nullopt;
+}
+
 std::optional<Int128> parse_day(std::string_view text) {
   std::size_t cut = 0;
   for (const auto ending : kLongDayEndings) {

@@ -16,5 +16,8 @@ std::optional<Int128> parse_year(std::string_view text);
 // The number of a spoken ordinal day ("ersten" 1, "sechster" 6, "zwanzigsten" 20); no range test.
 std::optional<Int128> parse_day(std::string_view text);
 std::optional<std::string> parse(std::string_view span);
+// The month's name with its capital that a short month this grammar writes stands for ("Mär."
+// -> "März", "Jän." -> "Jänner"; "Mai", which it writes whole, too), or nothing.
+std::optional<std::string> month_of_short_name(std::string_view written);
 
 }  // namespace textnorm::itn::de::date

@@ -46,7 +46,7 @@ const std::vector<Unit>& units() {
       {"s", {"segundos", "segundo"}},
       {"min", {"minutos", "minuto"}},
       {"° F", {"grados farenheit", "grado farenheit"}},
-      {"° C", {"grados celsius", "grado celsius"}},
+      {"° C", {"grados celsius", "grado celsius", "grados centígrados", "grado centígrado"}},
       {"°", {"grados", "grado"}},
       {"%", {"por ciento", "porciento", "por cien"}},
       {"mi", {"millas", "milla"}},
@@ -102,6 +102,17 @@ std::optional<std::string> halves(std::string_view body, const std::string& sign
   return std::nullopt;
 }
 
+// A measure, "por" and one of a unit that no row names whole ("diez metros por segundo" -> "10
+// m/s", "cinco litros por minuto" -> "5 l/min"): the measure's unit over the second unit.
+// `measureWords` is the text before `name`, a name of `unit` in the singular.
+std::optional<std::string> perUnit(std::string_view measureWords, const Unit& unit, std::string_view name, const std::string& sign) {
+  constexpr std::string_view kPer = " por";
+  if (!endsWith(measureWords, kPer) || name.back() == 's' || unit.written == "%") return std::nullopt;
+  const auto measured = parse(measureWords.substr(0, measureWords.size() - kPer.size()));
+  if (!measured || measured->find_first_of("/%") != std::string::npos) return std::nullopt;
+  return sign + *measured + "/" + std::string(unit.written);
+}
+
 }  // namespace
 
 std::optional<std::string> parse(std::string_view text) {
@@ -149,7 +160,7 @@ std::optional<std::string> parse(std::string_view text) {
         return to_decimal(*amount);
       };
       const auto amounts = en::joined_days(p, count, {" o ", " ó ", " u ", " a ", " y ", " por "});
-      if (!amounts) return std::nullopt;
+      if (!amounts) return perUnit(p, unit, name, sign);
       return sign + *amounts + " " + std::string(unit.written);
     }
   }

@@ -59,8 +59,8 @@ constexpr cjk::NumeralDictionary kDictionary{kDictionaryWords, std::size(kDictio
 // named so ("二子玉川"), sorted by their UTF-8 bytes; the same counts outside them read ("三度目に").
 constexpr std::string_view kSayingWords[] = {
     "一から十まで", "一か八か", "一を聞いて十を知る", "一人旅", "一件落着", "一回り", "一姫二太郎",
-    "一富士二鷹三茄子", "一寸の虫にも五分の魂", "一年一度", "一役買", "一手に引き受け", "一手間", "一文無し",
-    "一日一善", "一日一歩", "一本取られ", "一枚上手", "一目置", "一筆書", "一線を画", "一足先", "一足早",
+    "一富士二鷹三茄子", "一寸の虫にも五分の魂", "一役買", "一手に引き受け", "一手間", "一文無し",
+    "一本取られ", "一枚上手", "一目置", "一筆書", "一線を画", "一足先", "一足早",
     "三つ子の魂百まで", "三人寄れば文殊の知恵", "三十六計逃げるに如かず", "三度の飯", "三度目の正直", "九死に一生",
     "二兎を追う者は一兎をも得ず", "二子玉川", "二度あることは三度ある", "人の噂も七十五日", "仏の顔も三度", "十五夜",
     "十年一昔", "十把一絡げ", "千里の道も一歩から", "四十にして惑わず", "悪事千里を走る", "早起きは三文の徳",
@@ -329,6 +329,13 @@ bool eraYear(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          });
 }
 
+// The counters of how often and of each one, which make 一X一Y a rate ("一日一回", "一人一個"), and the units
+// whose smaller unit follows them, which make it a date, a clock or an amount ("一月一日", "一時一分").
+constexpr std::u32string_view kRates = U"回個";
+constexpr std::u32string_view kCompoundUnits = U"時月円点";
+// The units of a date or a clock, two of which list two dates or times ("三月五月").
+constexpr std::u32string_view kDateUnits = U"月日時";
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -340,7 +347,8 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          isCountWord(chars, from, to) || nounOfOneAct(chars, from, to) || notASingleOne(chars, from, to) ||
          allThrough(chars, from, to) || pastAnyAge(chars, from, to) || adverbOfACount(chars, from, to) ||
          fullFledged(chars, from, to) || oneAtATime(chars, from, to) || fromScratch(chars, from, to) ||
-         childByBirth(chars, from, to);
+         childByBirth(chars, from, to) || cjk::in_paired_ones(chars, from, to, is_numeral, kRates, kCompoundUnits) ||
+         cjk::in_approximate_pair(chars, from, to, is_numeral, kDateUnits);
 }
 
 bool is_numeral(char32_t c) {

@@ -3,6 +3,7 @@
 #include "textnorm/itn/cjk/CheckedInt.h"
 #include "textnorm/itn/cjk/NumeralWord.h"
 #include "textnorm/itn/cjk/ScalarText.h"
+#include "textnorm/itn/zh/Saying.h"
 
 #include "platform/text/Unicode.h"
 
@@ -321,6 +322,17 @@ bool spokenMoney(const cjk::ScalarText& chars, std::size_t from, std::size_t to)
   return is_numeral(before) || (before >= U'0' && before <= U'9');
 }
 
+// 角 after a numeral is the jiao of a price only beside money: 钱 after it ("三角钱"), a digit of the fen, an
+// amount of 块 or 元 before it ("三块五角"), or nothing it could name after it, the end, a mark or a particle
+// ("五角的", "一共五角"). Before a noun it is an angle that names a shape: "三角关系" (a love triangle), "三角地带".
+bool namesAShape(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kParticles = U"的了吗呢啊吧呀也都就还是和";
+  if (to + 1 >= chars.size() || chars[to] != U'角') return false;
+  const char32_t next = chars[to + 1];
+  if (!isIdeograph(next) || is_numeral(next) || next == U'钱' || kParticles.find(next) != std::u32string_view::npos) return false;
+  return from == 0 || (chars[from - 1] != U'块' && chars[from - 1] != U'元');
+}
+
 // The adverbs of one or two characters, the verbs of one character and the nouns of two characters
 // that start with such a verb or adverb of python3-jieba's dictionary, made by
 // tools/make_zh_numeral_words.py.
@@ -336,6 +348,11 @@ constexpr std::string_view kVerbNouns[] = {
 // Verbs of two characters that start with a counting character ("回头", "出门", "开门").
 constexpr std::string_view kCounterVerbs[] = {
 #include "textnorm/itn/zh/CounterVerbList.inc"
+};
+// The other words of two characters that start with a counting character that is also a verb, or with 张: a
+// verb and its object that jieba files as a noun or a name ("开口", "回家", "张嘴").
+constexpr std::string_view kVerbObjects[] = {
+#include "textnorm/itn/zh/VerbObjectList.inc"
 };
 
 // A lone 一 and a counter before an adverb or a verb say how an action is done and count nothing:
@@ -377,24 +394,57 @@ bool notASingleOne(const cjk::ScalarText& chars, std::size_t from, std::size_t t
   return false;
 }
 
-// Whether the character at `at` is a verb of python3-jieba's dictionary and no counter.
+// Whether `c` is a verb of python3-jieba's dictionary, counter or not, or 喝, which jieba tags a verb's
+// morpheme alone.
+bool isAnyVerb(char32_t c) { return kVerbs.find(c) != std::u32string_view::npos || c == U'喝'; }
+
+// Whether the character at `at` is a verb of python3-jieba's dictionary (or 喝) and no counter.
 bool isVerb(const cjk::ScalarText& chars, std::size_t at) {
-  return at < chars.size() && kVerbs.find(chars[at]) != std::u32string_view::npos &&
-         kCountingCharacters.find(chars[at]) == std::u32string_view::npos;
+  return at < chars.size() && isAnyVerb(chars[at]) && kCountingCharacters.find(chars[at]) == std::u32string_view::npos;
 }
 
-// A lone 一 right before a verb with 就 or 便 a few characters on says "as soon as" and counts nothing:
-// "我一看就懂", "他一听就明白了", "我一到家就睡了", also a verb of two characters that starts with a counter
-// ("他一回头就走了", "一出门就下雨"). A counter after the 一 makes a count ("一天就完成了", "一个就够了",
-// "一张纸就够了").
+bool isPersonalPronoun(char32_t c) { return std::u32string_view(U"我你您他她").find(c) != std::u32string_view::npos; }
+
+// Whether the one who acts, or an adverb, stands right before `at`: a person ("他", "她们", "咱俩", "大家")
+// who is no object of a verb or of a preposition before it ("给他", "让我"), or an adverb of jieba's of one or
+// two characters ("又", "总是").
+bool afterSubjectOrAdverb(const cjk::ScalarText& chars, std::size_t at) {
+  static constexpr std::u32string_view kObjectTakers = U"给把让叫被对向跟和请";
+  if (at == 0) return false;
+  std::size_t person = at;
+  if (chars[person - 1] == U'们' || chars[person - 1] == U'俩') --person;
+  if (person > 0 && (isPersonalPronoun(chars[person - 1]) || chars[person - 1] == U'它' || chars[person - 1] == U'咱')) {
+    const char32_t before = person >= 2 ? chars[person - 2] : U' ';
+    return !isAnyVerb(before) && kObjectTakers.find(before) == std::u32string_view::npos;
+  }
+  if (at >= 2 && chars.scalars(at - 2, at) == U"大家") return true;
+  const auto adverb = [&](std::size_t length) {
+    return at >= length && std::binary_search(std::begin(kAdverbs), std::end(kAdverbs), chars.bytes(at - length, at));
+  };
+  return adverb(1) || adverb(2);
+}
+
+// A lone 一 right before an action with 就 or 便 a few characters on says "as soon as" and counts nothing:
+// "我一看就懂", "他一听就明白了", "我一到家就睡了", "她一喝水就哭了", "他一拿起电话就笑了", with the subject of
+// what follows before the 就 or not ("他一开口大家就笑了"). The action is a verb, or a verb of two characters that
+// starts with a counter ("他一回头就走了", "一出门就下雨"), or, after the one who acts or an adverb, a word of a
+// counter that is also a verb and its object ("他一开口就走了", "她一回家就哭了", "他一张嘴就走了": 张 opens the
+// mouth). A counter after the 一 that counts what follows it makes a count ("一天就完成了", "一个就够了",
+// "一张纸就够了", "他一分钟就跑完了", "他一包烟就抽完了").
 bool asSoonAs(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  static constexpr std::size_t kLongestAction = 3;
-  if (to != from + 1 || chars[from] != U'一') return false;
-  const bool verb = isVerb(chars, to);
-  const bool counterVerb = !verb && to + 1 < chars.size() &&
-                           std::binary_search(std::begin(kCounterVerbs), std::end(kCounterVerbs), chars.bytes(to, to + 2));
-  if (!verb && !counterVerb) return false;
-  for (std::size_t k = to + (counterVerb ? 2 : 1); k <= to + kLongestAction && k < chars.size(); ++k) {
+  static constexpr std::size_t kLongestAction = 4;
+  if (to != from + 1 || chars[from] != U'一' || to + 1 >= chars.size()) return false;
+  const auto listed = [&](const auto& words) {
+    return std::binary_search(std::begin(words), std::end(words), chars.bytes(to, to + 2));
+  };
+  std::size_t action = 0;
+  if (isVerb(chars, to)) {
+    action = 1;
+  } else if (listed(kCounterVerbs) || (listed(kVerbObjects) && afterSubjectOrAdverb(chars, from))) {
+    action = 2;
+  }
+  if (action == 0) return false;
+  for (std::size_t k = to + action; k <= to + kLongestAction && k < chars.size(); ++k) {
     if (chars[k] == U'就' || chars[k] == U'便') return true;
     if (!isIdeograph(chars[k]) || is_numeral(chars[k])) return false;
   }
@@ -430,6 +480,32 @@ bool namesAHoliday(const cjk::ScalarText& chars, std::size_t to) {
                                                       U"劳动节", U"儿童节", U"妇女节", U"青年节", U"建军节", U"建党节", U"运动"};
   for (const std::u32string_view holiday : kHolidays) {
     if (chars.startsWith(to, holiday)) return true;
+  }
+  return false;
+}
+
+// Digits said one by one that read as a month and a day before the word of an event name it by its date:
+// "三一八惨案" (18 March), "一二八事变", "九一八事变" (a movement's, "一二九运动", is a holiday's word). A count has
+// its counter between ("三起惨案").
+bool namesAnEvent(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kEvents[] = {U"惨案", U"事变", U"起义", U"暴动", U"政变", U"血案", U"兵变"};
+  if (to < from + 2 || to > from + 4 ||
+      std::none_of(std::begin(kEvents), std::end(kEvents), [&](std::u32string_view event) { return chars.startsWith(to, event); })) {
+    return false;
+  }
+  int digits[4] = {};
+  for (std::size_t k = from; k < to; ++k) {
+    const auto d = chars[k] == U'两' ? std::nullopt : digit_value(chars[k]);
+    if (!d) return false;
+    digits[k - from] = *d;
+  }
+  // A month of one or two digits, then a day of one or two, neither led by a zero.
+  const std::size_t length = to - from;
+  const auto read = [&](std::size_t first, std::size_t last) { return first + 2 == last ? digits[first] * 10 + digits[first + 1] : digits[first]; };
+  for (std::size_t split = 1; split <= 2 && split < length; ++split) {
+    if (length - split > 2 || digits[0] == 0 || digits[split] == 0) continue;
+    const int month = read(0, split), day = read(split, length);
+    if (month >= 1 && month <= 12 && day >= 1 && day <= 31) return true;
   }
   return false;
 }
@@ -479,8 +555,6 @@ bool aCoupleOf(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return from == 1 || !(isVerb(chars, from - 2) || kPassing.find(chars[from - 2]) != std::u32string_view::npos);
 }
 
-bool isPersonalPronoun(char32_t c) { return std::u32string_view(U"我你您他她").find(c) != std::u32string_view::npos; }
-
 // 有, a lone 一 and a counter of a day or an occasion that open a clause tell of a time in a story,
 // "one day", "once", and the story goes on after them: "有一天我去了北京", "他有一次又迟到了",
 // "有一天晚上", "有一次，". A count goes on where 有 says how much there is, after a word of quantity
@@ -513,16 +587,36 @@ bool byOneself(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return isVerb(chars, action) || (action + 2 < chars.size() && chars[action + 1] == U'一' && chars[action + 2] == chars[action]);
 }
 
-// A lone 一 and a measure before a word of quality describe a skill or a trait and count nothing: "写得一手好字",
-// "说一口流利的英语", "一副好嗓子", "一把好手", "一片好心". A count of time goes on ("一天好几次"), and 个, the
-// counter of anything, is left to the rules of "a" ("是一个好人").
+// A lone 一 and a measure before a word of quality, or before a body part or a trait with what it is like,
+// describe a skill or a trait and count nothing: "写得一手好字", "说一口流利的英语", "一副好嗓子", "一把好手",
+// "一片好心", "她有一头长发", "她有一张利嘴", "一副热心肠", "一双大眼睛". A body part alone is counted ("多了一张嘴",
+// "一副眼镜"), a count of time goes on ("一天好几次"), and 个, the counter of anything, is left to the rules of
+// "a" ("是一个好人").
 bool ofQuality(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::u32string_view kNoQuality = U"个年月天日周时分秒点";
+  static constexpr std::u32string_view kTraits[] = {U"发", U"嘴", U"脸", U"心肠", U"嗓子", U"眼睛", U"牙", U"胡子", U"身材",
+                                                    U"皮肤", U"肌肉", U"眉毛", U"脾气", U"本事", U"本领", U"功夫"};
+  static constexpr std::size_t kLongestLikeness = 2;
   if (to != from + 1 || chars[from] != U'一' || to + 1 >= chars.size() || kNoQuality.find(chars[to]) != std::u32string_view::npos ||
       kCountingCharacters.find(chars[to]) == std::u32string_view::npos) {
     return false;
   }
-  return chars[to + 1] == U'好' || chars.startsWith(to + 1, U"流利");
+  if (chars[to + 1] == U'好' || chars.startsWith(to + 1, U"流利")) return true;
+  for (std::size_t trait = to + 2; trait <= to + 1 + kLongestLikeness && trait < chars.size(); ++trait) {
+    if (!isIdeograph(chars[trait - 1]) || is_numeral(chars[trait - 1])) return false;
+    for (const std::u32string_view word : kTraits) {
+      if (chars.startsWith(trait, word)) return true;
+    }
+  }
+  return false;
+}
+
+// A lone 一 and 地 after a verb and 了, or after 落, say "all over the floor" and count nothing: "杯子碎了一地",
+// "水洒了一地", "书掉了一地的", "散落一地". Land is counted with its measure ("买了一块地").
+bool allOver(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to != from + 1 || chars[from] != U'一' || from == 0 || to >= chars.size() || chars[to] != U'地') return false;
+  if (chars[from - 1] == U'落') return true;
+  return chars[from - 1] == U'了' && from >= 2 && isIdeograph(chars[from - 2]) && !is_numeral(chars[from - 2]);
 }
 
 // 一 and 手 before what is learnt, told or sold say "first-hand" and count nothing: "一手资料",
@@ -564,8 +658,8 @@ bool doneOnce(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   std::size_t verb = from;
   if (verb > 0 && (isPersonalPronoun(chars[verb - 1]) || chars[verb - 1] == U'它')) --verb;
   if (verb > 0 && (chars[verb - 1] == U'了' || chars[verb - 1] == U'过')) --verb;
-  // Any verb of jieba's, also one that counts ("帮"), and 喝, which jieba tags a verb's morpheme alone.
-  return verb > 0 && (kVerbs.find(chars[verb - 1]) != std::u32string_view::npos || chars[verb - 1] == U'喝');
+  // Any verb of jieba's, also one that counts ("帮").
+  return verb > 0 && isAnyVerb(chars[verb - 1]);
 }
 
 // A lone 一 between a verb said twice, 了 after the first or not, says the action is done a little, and
@@ -680,6 +774,55 @@ bool aKindOf(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return to == from + 1 && chars[from] == U'一' && to + 1 < chars.size() && chars[to] == U'种' && describedAt(chars, to + 1);
 }
 
+// 两头 before an adverb says "both ends", "both sides", and counts nothing: "两头都不讨好", "两头不讨好", "两头也".
+// Two head of cattle are counted with what they are ("两头牛"), or where nothing follows ("买了两头").
+bool bothEnds(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  return to == from + 1 && chars[from] == U'两' && to + 1 < chars.size() && chars[to] == U'头' &&
+         std::binary_search(std::begin(kAdverbs), std::end(kAdverbs), chars.bytes(to + 1, to + 2));
+}
+
+// One digit and 分 before a likeness, a cause or a state say that many tenths of it, a share, and count
+// nothing: "他有三分像他爸", "七分靠打拼", "三分天注定", "八分饱". Points and minutes are counted ("得了三分",
+// "三分钟"), and so is a share of two digits or more ("九十分像"; "十分像" is "very like").
+bool shareOfTen(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kShared = U"像似靠天饱醉熟";
+  return to == from + 1 && is_digit(chars[from]) && to + 1 < chars.size() && chars[to] == U'分' &&
+         kShared.find(chars[to + 1]) != std::u32string_view::npos;
+}
+
+// The characters that make a noun with 元 before them in python3-jieba's dictionary ("元素", "元组"), made
+// by tools/make_zh_numeral_words.py.
+constexpr std::u32string_view kYuanNouns =
+#include "textnorm/itn/zh/YuanNounList.inc"
+    ;
+
+// Whether an equation, a polynomial or a function is named at `at`.
+bool equationAt(const cjk::ScalarText& chars, std::size_t at) {
+  static constexpr std::u32string_view kEquations[] = {U"方程", U"多项式", U"函数", U"不等式"};
+  return std::any_of(std::begin(kEquations), std::end(kEquations), [&](std::u32string_view word) { return chars.startsWith(at, word); });
+}
+
+// 元 after a numeral is money unless it starts a word with what follows it: a noun of 元 names what the
+// numeral counts, "五元素理论", "三元组", "三元色" (the tuple, the elements, the primaries), and 元 and 次 before
+// an equation's word name its unknowns and its degree, "二元一次方程", "三元方程". Money goes on with no such
+// word: "三元钱", "五元一斤", "五元一次".
+bool namedWithYuan(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to + 1 < chars.size() && chars[to] == U'元') {
+    if (kYuanNouns.find(chars[to + 1]) != std::u32string_view::npos || equationAt(chars, to + 1)) return true;
+    return to + 3 < chars.size() && is_digit(chars[to + 1]) && chars[to + 2] == U'次' && equationAt(chars, to + 3);
+  }
+  return to == from + 1 && from >= 2 && chars[from - 1] == U'元' && is_digit(chars[from - 2]) && to < chars.size() &&
+         chars[to] == U'次' && equationAt(chars, to + 1);
+}
+
+// The counters of how often and of each one, which make 一X一Y a rate ("一天一次", "一人一个"), and the
+// units whose smaller unit follows them, which make it a date, a clock or an amount ("一月一日", "一点一刻",
+// "一块一毛").
+constexpr std::u32string_view kRates = U"次回遍趟顿下个";
+constexpr std::u32string_view kCompoundUnits = U"点點时月元块斤尺丈米";
+// The units of a date or a clock, two of which list two dates or times ("三月五月").
+constexpr std::u32string_view kDateUnits = U"月日号点點时";
+
 }  // namespace
 
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -700,12 +843,16 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          namedAfterACounter(chars, from, to) || mostLikely(chars, from, to) || picksOne(chars, from, to) ||
          aLittle(chars, from, to) || describes(chars, from, to) || saysHowItIsDone(chars, from, to) ||
          notASingleOne(chars, from, to) || asSoonAs(chars, from, to) || together(chars, from, to) ||
-         once(chars, from, to) || namesAHoliday(chars, to) || namesACongress(chars, from, to) ||
+         once(chars, from, to) || namesAHoliday(chars, to) || namesAnEvent(chars, from, to) || namesACongress(chars, from, to) ||
          namesASchool(chars, from, to) || aCoupleOf(chars, from, to) || onceUponATime(chars, from, to) ||
          byOneself(chars, from, to) || indefinite(chars, from, to) || doneOnce(chars, from, to) ||
          wholeOf(chars, from, to) || oneOfMine(chars, from, to) || firstHand(chars, from, to) ||
          aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to) ||
-         oneGroup(chars, from, to) || ofQuality(chars, from, to);
+         oneGroup(chars, from, to) || ofQuality(chars, from, to) || allOver(chars, from, to) ||
+         bothEnds(chars, from, to) || shareOfTen(chars, from, to) || namedWithYuan(chars, from, to) ||
+         namesAShape(chars, from, to) || saying::in_saying(chars, from, to) ||
+         cjk::in_paired_ones(chars, from, to, is_numeral, kRates, kCompoundUnits) ||
+         cjk::in_approximate_pair(chars, from, to, is_numeral, kDateUnits);
 }
 
 namespace {
@@ -766,6 +913,8 @@ std::optional<int> digit_value(char32_t c) {
 }
 
 bool is_digit(char32_t c) { return digit_value(c).has_value(); }
+
+bool is_counting_character(char32_t c) { return kCountingCharacters.find(c) != std::u32string_view::npos; }
 
 bool joins_range(char32_t c) { return c == U'到' || c == U'至'; }
 

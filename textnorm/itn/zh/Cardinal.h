@@ -18,6 +18,8 @@ bool is_numeral(char32_t c);
 // The value of one of the twenty-five digit characters; none for every other character.
 std::optional<int> digit_value(char32_t c);
 bool is_digit(char32_t c);
+// A character that counts what a numeral before it counts in python3-jieba's dictionary ("个", "年", "双").
+bool is_counting_character(char32_t c);
 // 到 or 至 between the two sides of a range ("十到二十", "百分之十至二十").
 bool joins_range(char32_t c);
 

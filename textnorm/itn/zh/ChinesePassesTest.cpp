@@ -191,7 +191,7 @@ TEST(ChinesePipeline, WordsBeforeADateCharacterAndCountersSaidTwiceStay) {
       {"每一次", "每一次"},
       // Dates and counts.
       {"一月一日", "1月1日"}, {"三年", "3年"}, {"二零二四年三月五日", "2024年3月5日"}, {"一个人", "1个人"},
-      {"一个两个", "1个2个"}, {"十一个十一个", "11个11个"}, {"一元", "¥1"}, {"三个三个", "3个3个"},
+      {"一个两个三个", "1个2个3个"}, {"十一个十一个", "11个11个"}, {"一元", "¥1"}, {"三个三个", "3个3个"},
       {"一个人两个人", "1个人2个人"}, {"每一百人", "每100人"}, {"每三天", "每3天"},
   };
   checkInFrames(frames, forms);
@@ -263,11 +263,12 @@ TEST(ChinesePipeline, EachCodeNameTakesItsLengths) {
   };
   const Lengths names[] = {{"邮编", 6, 6},   {"邮政编码", 6, 6}, {"客服", 5, 5},    {"验证码", 4, 8}, {"校验码", 4, 8},
                            {"密码", 4, 8},   {"取件码", 4, 8},   {"提取码", 4, 8},  {"取货码", 4, 8}, {"兑换码", 4, 12},
-                           {"激活码", 4, 12}, {"房间", 3, 6},    {"联系", 5, 12},  {"致电", 5, 12}};
-  const char* const said[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "零", "一", "二", "三"};
+                           {"激活码", 4, 12}, {"房间", 3, 6},    {"联系", 5, 12},  {"致电", 5, 12},  {"QQ", 5, 11},
+                           {"微信", 5, 11},   {"账户", 6, 19},    {"帐户", 6, 19}};
+  const char* const said[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
   const auto countOff = [&](std::size_t length, bool written) {
     std::string out;
-    for (std::size_t k = 0; k < length; ++k) out += written ? std::string(1, "1234567890123"[k]) : said[k];
+    for (std::size_t k = 0; k < length; ++k) out += written ? std::string(1, "1234567890123456789"[k]) : said[k];
     return out;
   };
   for (const auto& [name, shortest, longest] : names) {
@@ -373,6 +374,84 @@ TEST(ChinesePipeline, MoneySaidAsSpokenReads) {
   checkInFrames(frames, forms);
 }
 
+// 元 after a numeral is money unless it starts a word with what follows: one of jieba's nouns of 元, a word
+// of jieba's that takes in the numeral, 元 and more, or the unknowns and the degree of an equation. The
+// amount and its jiao and fen read with a 零 filling the place between.
+TEST(ChinesePipeline, YuanThatStartsAWordIsNoMoney) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"这是", "。"}, {"他说", "吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"五元素理论", "五元素理论"}, {"三元组", "三元组"}, {"三元色", "三元色"}, {"五元音", "五元音"}, {"两元件", "两元件"},
+      {"一元化管理", "一元化管理"}, {"二元化", "二元化"}, {"三元里", "三元里"}, {"一元论", "一元论"},
+      {"三元一次方程", "三元一次方程"}, {"二元一次方程组", "二元一次方程组"}, {"三元方程", "三元方程"},
+      {"二元二次多项式", "二元二次多项式"}, {"一元三次函数", "一元三次函数"},
+      // Money: nothing or no such word after 元, and 次 before no equation.
+      {"三元钱", "¥3"}, {"五元一斤", "¥5一斤"}, {"五元一次", "¥5一次"}, {"五元二次", "¥5二次"}, {"三元", "¥3"},
+      {"五元年票", "¥5年票"},
+      {"十元零五角", "¥10.5"}, {"十元零五毛", "¥10.5"}, {"十元零五分", "¥10.05"}, {"十元零五角八分", "¥10.58"},
+      {"十元五角", "¥10.5"}, {"五元零", "¥5零"}, {"汽车的三元催化器", "汽车的三元催化器"},
+      // 角 before a noun names a shape; beside money it is the jiao.
+      {"三角关系", "三角关系"}, {"三角地带", "三角地带"}, {"三角钱", "3角钱"}, {"五角的", "5角的"}, {"五角", "5角"},
+      {"两角五分", "2角5分"}, {"三块五角", "3块5角"}, {"五角一个", "5角1个"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// Sayings told by their shape stay in every frame: 一X一Y of two parallel things, two numerals before one
+// counter said roughly, two clauses of the same character between numerals, one thing that does not bear
+// two, a count and its counter before 之 and what it measures, and a count before its counter said twice. A
+// rate, a date, a clock, an amount, a count-off, arithmetic, a span before its place and a fraction read.
+TEST(ChinesePipeline, SayingsToldByTheirShapeStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他说", "。"}, {"真是", "啊"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"一分一秒", "一分一秒"}, {"一进一退", "一进一退"}, {"一上一下", "一上一下"}, {"一南一北", "一南一北"},
+      {"一天一次", "1天一次"}, {"一人一个", "1人1个"}, {"一人一回", "1人1回"}, {"一月一日", "1月1日"}, {"一块一毛", "1块1毛"},
+      {"一尺一寸", "1尺1寸"}, {"十一分一秒", "11分1秒"}, {"一分一秒五", "1分1秒5"},
+      {"十年八年", "十年八年"}, {"三年五年", "三年五年"}, {"十个八个", "十个八个"}, {"一个两个", "一个两个"}, {"三天两天", "三天两天"}, {"一天半天", "一天半天"}, {"一天半", "1天半"}, {"一天半月", "1天半月"},
+      {"三月五月", "3月5月"}, {"三号五号", "3号5号"}, {"一个两个三个", "1个2个3个"}, {"三年三年", "3年3年"},
+      {"十一年八年", "11年8年"}, {"第三年五年", "第3年5年"},
+      {"一是一二是二", "一是一二是二"}, {"一是一，二是二", "一是一，二是二"}, {"一传十十传百", "一传十十传百"},
+      {"一传十，十传百", "一传十，十传百"}, {"三生万万生亿", "三生万万生亿"},
+      {"一加一二加二", "1加一二加2"}, {"三比一二比一", "3比一二比1"}, {"三对三四对四", "3对三四对4"}, {"二是二三非三", "2是二三非3"},
+      {"一山不容二虎", "一山不容二虎"}, {"一心不能二用", "一心不能二用"}, {"一女不嫁二夫", "一女不嫁二夫"},
+      {"一个不如两个", "一个不如2个"}, {"三人不如两人", "3人不如2人"}, {"一山不容易二虎", "一山不容易二虎"}, {"一山不能容下二虎", "1山不能容下2虎"},
+      {"九层之台", "九层之台"}, {"三寸之舌", "三寸之舌"}, {"百尺之台", "百尺之台"},
+      {"三天之内", "3天之内"}, {"五年之后", "5年之后"}, {"三人之间", "3人之间"}, {"十倍之多", "10倍之多"}, {"三年之久", "3年之久"},
+      {"三分之一", "1/3"},
+      {"三百六十行行行出状元", "三百六十行行行出状元"}, {"三百六十行，行行出状元", "三百六十行，行行出状元"}, {"三个个个", "三个个个"},
+      {"两个个子", "2个个子"}, {"三百六十行出状元", "360行出状元"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// Digits said one by one that read as a month and a day name the event after them by its date; a date
+// past a month's days, a count with its counter and other numerals read.
+TEST(ChinesePipeline, DatesThatNameAnEventStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"纪念", "。"}, {"发生了", "，对吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"三一八惨案", "三一八惨案"}, {"一二八事变", "一二八事变"}, {"九一八事变", "九一八事变"}, {"四一二政变", "四一二政变"},
+      {"八一起义", "八一起义"}, {"五三零惨案", "五三零惨案"}, {"一二一二事变", "一二一二事变"}, {"七七事变", "七七事变"},
+      {"二七血案", "二七血案"}, {"三三一暴动", "三三一暴动"},
+      {"三六五惨案", "365惨案"}, {"一三三二惨案", "1332惨案"}, {"零一八惨案", "018惨案"}, {"三起惨案", "3起惨案"},
+      {"十三惨案", "13惨案"}, {"一二八事件", "128事件"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// A licence plate's and a train's number after their names, with the letters that open them, are the
+// code in any order; a train's number before 次 after the letter of its kind without a name.
+TEST(ChinesePipeline, PlatesAndTrainsAreCodes) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"我的", "。"}, {"他说", "吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"车牌是粤A一二三四五", "车牌是粤A12345"}, {"车牌号是京AB一二三四", "车牌号是京AB1234"}, {"车牌京A一二三四五六", "车牌京A123456"},
+      {"车牌是A一二三四五", "车牌是A12345"}, {"车次是G一二三", "车次是G123"}, {"车次G一二三四", "车次G1234"},
+      {"车次是一二三", "车次是123"}, {"车牌是粤ABC一二三四五", "车牌是粤ABC一二三四五"}, {"车牌是粤A一二三四", "车牌是粤A1234"}, {"车牌是粤A一二三", "车牌是粤A一二三"},
+      {"车牌是粤A一二三四五六七", "车牌是粤A一二三四五六七"}, {"车次是G一二三四五", "车次是G一二三四五"},
+      {"坐K二一次列车", "坐K21次列车"}, {"坐G一二三四次", "坐G1234次"}, {"坐T八次", "坐T8次"}, {"坐Z一二三次", "坐Z123次"},
+      {"坐G一二三四五次", "坐G一二三四五次"}, {"坐KK二一次", "坐KK二一次"}, {"坐K二一列车", "坐K二一列车"}, {"坐X二一次", "坐X二一次"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A numeral that makes one word with what follows stays in every frame: 一 before a noun it is all but
 // always said with ("一方面", "一部分"), a bare 千 before a unit jieba names as a word ("千里", "千米"), a
 // counter's own numeral ("四季"). A count reads beside them: a numeral before a counter jieba shows
@@ -419,10 +498,10 @@ TEST(ChinesePipeline, OneAndACounterBeforeAnActionStay) {
 TEST(ChinesePipeline, NumeralsOfAnActionOrANameStay) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他说", "。"}, {"后来", "，对吧"}};
   const std::pair<const char*, const char*> forms[] = {
-      // 一 + verb ... 就: as soon as, for any verb, with up to three characters before 就.
+      // 一 + verb ... 就: as soon as, for any verb, with up to four characters before 就.
       {"我一看就懂", "我一看就懂"}, {"他一听就明白了", "他一听就明白了"}, {"我一到家就睡了", "我一到家就睡了"},
       {"她一笑就", "她一笑就"}, {"一说就懂", "一说就懂"}, {"一摸就知道", "一摸就知道"}, {"一进门便哭", "一进门便哭"},
-      {"一想起来就笑", "一想起来就笑"}, {"一看这本书就懂", "1看这本书就懂"},
+      {"一想起来就笑", "一想起来就笑"}, {"一看这本书就懂", "一看这本书就懂"}, {"一看那本旧书就懂", "1看那本旧书就懂"},
       {"一个就够了", "一个就够了"}, {"一天就完成了", "1天就完成了"}, {"三看就懂", "3看就懂"}, {"一看书也好", "1看书也好"},
       // A verb of two characters that starts with a counter; the counter with its noun counts.
       {"他一回头就走了", "他一回头就走了"}, {"我一出门就下雨", "我一出门就下雨"}, {"他一开门就走了", "他一开门就走了"},
@@ -440,10 +519,48 @@ TEST(ChinesePipeline, NumeralsOfAnActionOrANameStay) {
       {"六一儿童节", "六一儿童节"}, {"一二九运动", "一二九运动"}, {"三场运动", "3场运动"}, {"三个国庆节", "3个国庆节"},
       {"零上五度", "零上5度"}, {"零下五度", "零下5度"}, {"零点五度", "0.5度"},
       {"十九大报告", "十九大报告"}, {"二十大精神", "二十大精神"}, {"党的十八大", "党的十八大"}, {"十七大以来", "十七大以来"},
-      {"三大优势", "3大优势"}, {"十大歌手", "10大歌手"},
+      {"三大优势", "3大优势"}, {"十大歌手", "10大歌手"}, {"十二大企业", "12大企业"},
       {"他在一中读书", "他在一中读书"}, {"二中的学生", "二中的学生"}, {"考上了十一中", "考上了十一中"}, {"三中毕业", "三中毕业"},
       {"十中有九", "10中有9"},
       {"一千零一夜", "一千零一夜"}, {"一千零一个", "1,001个"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// After the one who acts or an adverb, 一, an action and 就 later in the clause say "as soon as": the action a
+// verb (喝 too), or a counter that is also a verb with its object (开口, 回家, 张嘴), 就 up to four characters
+// on, the subject of what follows before it or not. A counter counts what follows it at the start of a
+// clause, after a verb or after the object of one, or as a unit of time.
+TEST(ChinesePipeline, OneBeforeAnActionAndJiuSaysAsSoonAs) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"是啊，", "。"}, {"我知道", "，真的"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"他一开口就走了", "他一开口就走了"}, {"他一张嘴就走了", "他一张嘴就走了"}, {"他一回国就笑了", "他一回国就笑了"},
+      {"她一出院就哭了", "她一出院就哭了"}, {"她一回家就哭了", "她一回家就哭了"}, {"她一开灯就哭了", "她一开灯就哭了"},
+      {"她一开窗就哭了", "她一开窗就哭了"}, {"他们一开口就吵", "他们一开口就吵"}, {"咱俩一回家就睡", "咱俩一回家就睡"}, {"它一张嘴就咬人", "它一张嘴就咬人"},
+      {"大家一开口就笑", "大家一开口就笑"}, {"他又一开口就错", "他又一开口就错"}, {"他常常一开口便错", "他常常一开口便错"},
+      {"他一喝酒就走了", "他一喝酒就走了"}, {"她一喝水就哭了", "她一喝水就哭了"}, {"她一喝茶就哭了", "她一喝茶就哭了"},
+      {"一喝酒就脸红", "一喝酒就脸红"},
+      {"他一拿起电话就笑了", "他一拿起电话就笑了"}, {"他一开口大家就笑了", "他一开口大家就笑了"},
+      {"他一拿起新电话就笑了", "他1拿起新电话就笑了"}, {"他一开门口大家就笑了", "他1开门口大家就笑了"},
+      // Counts.
+      {"一张纸就够了", "1张纸就够了"}, {"一开口就走", "1开口就走"}, {"给他一张纸就走", "给他1张纸就走"},
+      {"让她一回家就走", "让她1回家就走"}, {"买一张票就走", "买1张票就走"}, {"他一分钟就跑完了", "他1分钟就跑完了"},
+      {"他一开口也好", "他1开口也好"}, {"他一张三角纸就走", "他1张三角纸就走"},
+      {"他一包烟就抽完了", "他1包烟就抽完了"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// A numeral of a phrase that measures nothing it counts stays: 两头 before an adverb ("both sides"), one digit
+// and 分 before a likeness, a cause or a state (tenths, a share). Beside each, the count of the same characters.
+TEST(ChinesePipeline, NumeralsOfBothSidesOrAShareStay) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"是啊，", "。"}, {"我觉得", "吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"两头都不讨好", "两头都不讨好"}, {"两头不讨好", "两头不讨好"}, {"两头也", "两头也"}, {"两头牛", "2头牛"},
+      {"买了两头", "买了2头"}, {"三头都", "3头都"}, {"两只都", "2只都"},
+      {"他有三分像他爸", "他有三分像他爸"}, {"七分似", "七分似"}, {"七分靠打拼", "七分靠打拼"}, {"三分天注定", "三分天注定"},
+      {"八分饱", "八分饱"}, {"九分醉", "九分醉"}, {"五分熟", "五分熟"}, {"得了三分", "得了3分"}, {"三分钟", "3分钟"},
+      {"九十分像", "90分像"}, {"两分像", "两分像"}, {"三秒像", "3秒像"},
   };
   checkInFrames(frames, forms);
 }
@@ -483,7 +600,7 @@ TEST(ChinesePipeline, NotASingleOneStays) {
       {"一天都没休息", "一天都没休息"}, {"一次都没去过", "一次都没去过"}, {"一本书也没买", "一本书也没买"},
       {"一张照片都不给", "一张照片都不给"},
       {"一个人也好", "1个人也好"}, {"一个人都来了", "1个人都来了"}, {"一张大照片都不给", "1张大照片都不给"},
-      {"两个人都没有", "2个人都没有"}, {"一个人，都没有", "1个人，都没有"},
+      {"两个人都没有", "2个人都没有"}, {"一个人，都没有", "1个人，都没有"}, {"一个都", "1个都"},
   };
   checkInFrames(frames, forms);
 }
@@ -624,6 +741,12 @@ TEST(ChinesePipeline, OneAndAMeasureThatCountsNothingStay) {
       {"写得一手好字", "写得一手好字"}, {"说一口流利的英语", "说一口流利的英语"}, {"一副好嗓子", "一副好嗓子"},
       {"一把好手", "一把好手"}, {"一片好心", "一片好心"}, {"一天好几次", "1天好几次"}, {"三把好手", "3把好手"},
       {"一副眼镜", "1副眼镜"},
+      {"她有一头长发", "她有一头长发"}, {"留着一头白发", "留着一头白发"}, {"她有一张利嘴", "她有一张利嘴"},
+      {"一副热心肠", "一副热心肠"}, {"一双大眼睛", "一双大眼睛"}, {"一口白牙", "一口白牙"}, {"一张圆圆的脸", "1张圆圆的脸"},
+      {"多了一张嘴", "多了1张嘴"}, {"一头牛", "1头牛"}, {"一张大桌子", "1张大桌子"}, {"一个大眼睛", "1个大眼睛"},
+      {"三头长发", "3头长发"}, {"一头长长的发", "1头长长的发"},
+      {"碎了一地", "碎了一地"}, {"洒了一地", "洒了一地"}, {"掉了一地的书", "掉了一地的书"}, {"散落一地", "散落一地"},
+      {"买了一块地", "买了1块地"}, {"碎了十一地", "碎了11地"}, {"一地", "1地"}, {"好了，一地", "好了，1地"},
       {"聊一聊", "聊一聊"}, {"查一查", "查一查"}, {"走一走", "走一走"}, {"笑了一笑", "笑了一笑"}, {"静一静", "静一静"},
       {"聊三聊", "聊3聊"}, {"查一看", "查1看"}, {"三月一月", "3月1月"}, {"数一数", "数一数"}, {"个一本", "个1本"},
       {"看了三眼", "看了3眼"}, {"喝了三杯", "喝了3杯"}, {"说两声", "说2声"}, {"喝一杯水", "喝1杯水"},
@@ -672,7 +795,7 @@ TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {
       {"三元一斤", "¥3一斤"}, {"三元北京桥", "¥3北京桥"},
       {"个二百五", "个二百五"}, {"这个二百五", "这个二百五"}, {"个三八", "个三八"}, {"个二百五的", "个二百五的"},
       {"个二百五･", "个二百五･"}, {"个二百五ｦ", "个250ｦ"},
-      {"三个十年", "3个10年"}, {"十个八个", "10个8个"}, {"二百五", "250"}, {"二百五十个", "250个"}, {"个二百五个", "个250个"},
+      {"三个十年", "3个10年"}, {"十个八块", "10个8块"}, {"二百五", "250"}, {"二百五十个", "250个"}, {"个二百五个", "个250个"},
       {"一年半载", "一年半载"}, {"一星半点", "一星半点"}, {"一点半点", "一点半点"}, {"一个半月", "1个半月"},
       {"一年又一年", "一年又一年"}, {"一次又一次", "一次又一次"}, {"一天又一天", "一天又一天"}, {"一个又一个", "一个又一个"},
       {"一遍又一遍", "一遍又一遍"}, {"一个人又一个人", "一个人又一个人"}, {"一年又两年", "1年又2年"},

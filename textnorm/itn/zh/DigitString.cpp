@@ -62,6 +62,30 @@ bool afterCodeName(const cjk::ScalarText& chars, std::size_t at, std::size_t len
   });
 }
 
+bool isCapital(char32_t c) { return c >= U'A' && c <= U'Z'; }
+
+// Where the letters that open a plate's or a train's number before `at` start: one or two capitals, and
+// before a plate's the short name of its province ("粤A", "京AB", "G"); `at` where no capital stands.
+std::size_t lettersStart(const cjk::ScalarText& chars, std::size_t at) {
+  static constexpr std::u32string_view kProvinces = U"京津沪渝冀豫云辽黑湘皖鲁新苏浙赣鄂桂甘晋蒙陕吉闽贵粤青藏川宁琼港澳台";
+  static constexpr std::size_t kMostLetters = 2;
+  std::size_t start = at;
+  while (start > 0 && at - start < kMostLetters && isCapital(chars[start - 1])) --start;
+  if (start != at && start > 0 && kProvinces.find(chars[start - 1]) != std::u32string_view::npos) --start;
+  return start;
+}
+
+// Whether the run [from, to) is a train's number, after the letter of its kind and before 次, said in
+// any order ("坐K二一次列车", "G一二三次"): a capital that no other letter or digit leads, and four digits at most.
+bool namesATrain(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kKinds = U"GDCZTKYLS";
+  static constexpr std::size_t kLongestTrain = 4;
+  if (from == 0 || to - from > kLongestTrain || to >= chars.size() || chars[to] != U'次') return false;
+  if (kKinds.find(chars[from - 1]) == std::u32string_view::npos) return false;
+  const char32_t lead = from >= 2 ? chars[from - 2] : U' ';
+  return !isCapital(lead) && !(lead >= U'a' && lead <= U'z') && !(lead >= U'0' && lead <= U'9');
+}
+
 // Whether the run [from, to) counts up or down one by one ("一二三四五", "三二一"): said in order, as
 // in counting or a countdown, it is no number.
 bool countsInOrder(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -136,7 +160,9 @@ std::string groupsAfterCue(std::string_view text) {
 
 std::string process(std::string_view text) {
   return cjk::rewrite_runs(groupsAfterCue(text), isDigitWord, [](const cjk::ScalarText& chars, std::size_t from, std::size_t to) -> std::optional<std::string> {
-    if (to - from < 3 || !(afterCue(chars, from) || afterCodeName(chars, from, to - from) || standsAlone(chars, from, to))) {
+    const bool code = afterCodeName(chars, lettersStart(chars, from), to - from);
+    if (!namesATrain(chars, from, to) &&
+        (to - from < 3 || !(afterCue(chars, from) || code || standsAlone(chars, from, to)))) {
       return std::nullopt;
     }
     std::string digits;

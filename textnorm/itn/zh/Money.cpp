@@ -103,20 +103,17 @@ bool isWhole(const std::string& written) {
 
 // The tenths (角, or 毛 as it is said) and hundredths (分) of a yuan right after 元, as the
 // decimals they write, and the index after them: "五角八分" -> ".58", "三毛" -> ".3", "零八分" and
-// "八分" -> ".08".
+// "八分" -> ".08". A 零 right after 元 fills the missing place before either: "零五角" -> ".5".
 std::optional<std::pair<std::string, std::size_t>> fractionAfter(const cjk::ScalarText& chars, std::size_t at) {
   const auto digitBefore = [&](std::size_t i, char32_t unit) -> std::optional<int> {
     if (i + 1 >= chars.size() || chars[i + 1] != unit) return std::nullopt;
     return cardinal::digit_value(chars[i]);
   };
   std::size_t p = at;
+  if (p < chars.size() && chars[p] == U'零') ++p;
   std::optional<int> tenths = digitBefore(p, U'角');
   if (!tenths) tenths = digitBefore(p, U'毛');
-  if (tenths) {
-    p += 2;
-  } else if (p < chars.size() && chars[p] == U'零') {
-    ++p;
-  }
+  if (tenths) p += 2;
   const auto hundredths = digitBefore(p, U'分');
   if (hundredths) p += 2;
   if (!tenths && !hundredths) return std::nullopt;
