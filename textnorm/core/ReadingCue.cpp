@@ -991,7 +991,7 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   if (auto date = dottedDateOf(text)) return date;
   // A screen's sides are joined by a small "x" or a capital one alike ("1920X1080").
   std::string crossed = text;
-  if (std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == 'x' || c == 'X'; })) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return tn::en::isDigit(c) || c == 'x' || c == 'X'; })) {
     std::replace(crossed.begin(), crossed.end(), 'X', 'x');
   }
   if (auto shaped = dottedOrCrossedShape(crossed, before, after, resolution, clockAskedFor(tokens, start, end))) return shaped;
