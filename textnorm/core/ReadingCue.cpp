@@ -769,6 +769,52 @@ std::optional<std::string> labelOfPlace(const std::vector<Pretoken>& tokens, std
   return words ? std::optional(*words + " " + text.back()) : std::nullopt;
 }
 
+// Whether a maker's or a name's word or a place's noun stands before the number at `start`, which
+// then names a model, a road or a person ("Ford F-150", "Route A1", "Agent 007"): no verb.
+bool modelNameBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+  return listed(kPlaceNouns, loweredWordBefore(tokens, start)) || (nameBefore(tokens, start) && !is_a_verb("en", lowered(tokens[start - 1]), true));
+}
+
+// A model, a road or a flight named by one or two capitals and a number, a dash between them or
+// not, after a name or a place's noun ("A Ford F-150", "An Airbus A380", "Route A1", "Flight
+// BA123"): the capitals said as letters, the number as a model's, in pairs where it has three
+// digits or four ("F one fifty", "A three eighty", "A one", "B A one twenty three").
+std::optional<std::string> lettersAndModel(const std::vector<Pretoken>& tokens, std::size_t start, const std::string& text) {
+  std::size_t letters = 0;
+  while (letters < text.size() && letters < 3 && text[letters] >= 'A' && text[letters] <= 'Z') ++letters;
+  const std::size_t digits = letters < text.size() && text[letters] == '-' ? letters + 1 : letters;
+  const std::string_view number = std::string_view(text).substr(std::min(digits, text.size()));
+  if (letters == 0 || letters > 2 || number.empty() || number.size() > 4 || !tn::en::allDigits(number) || number[0] == '0' ||
+      !modelNameBefore(tokens, start)) {
+    return std::nullopt;
+  }
+  std::string said;
+  for (std::size_t i = 0; i < letters; ++i) said.append(1, text[i]).append(" ");
+  const uint32_t value = static_cast<uint32_t>(std::stoul(std::string(number)));
+  return said + (number.size() >= 3 ? tn::en::date::verbalize_year(value) : tn::en::number_to_words(value));
+}
+
+// Digits with a zero first after a name, a code name's, are said one by one with "oh" for a zero
+// and "double" before a digit said twice ("Agent 007" is "double oh seven", "Unit 0404" "oh four oh
+// four"); after a place's noun they keep the code's zeros ("Room 0123").
+std::optional<std::string> codeNameDigits(const std::vector<Pretoken>& tokens, std::size_t start, const std::string& text) {
+  if (text.size() < 2 || text.size() > 4 || text[0] != '0' || !tn::en::allDigits(text) || !nameBefore(tokens, start) ||
+      is_a_verb("en", lowered(tokens[start - 1]), true) || listed(kPlaceNouns, loweredWordBefore(tokens, start))) {
+    return std::nullopt;
+  }
+  const auto digit = [](char c) { return c == '0' ? std::string("oh") : tn::en::spell_digits(std::string_view(&c, 1)); };
+  std::string said;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    said += said.empty() ? "" : " ";
+    if (i + 1 < text.size() && text[i + 1] == text[i] && (i + 2 == text.size() || text[i + 2] != text[i])) {
+      said += "double " + digit(text[i++]);
+      continue;
+    }
+    said += digit(text[i]);
+  }
+  return said;
+}
+
 // Whether `word` may be the noun a number before it describes: a word of letters in lower case
 // that is none of the clause's words above, no function word, copula, modal or pronoun.
 bool nounItDescribes(std::string_view word) {
@@ -926,6 +972,8 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   if (auto address = tn::en::electronic::speak_host_with_port(text)) return address;
   if (auto two = yearThenCount(tokens, start, end)) return two;
   if (auto label = end == start + 1 ? labelOfPlace(tokens, start, text) : std::nullopt) return label;
+  if (auto model = lettersAndModel(tokens, start, text)) return model;
+  if (auto code = codeNameDigits(tokens, start, text)) return code;
   if (auto one = singularBeforeItsNoun(tokens, start, end)) return one;
   if (auto glued = gluedUnitReading(tokens, start, end, text)) return glued;
   if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && listed(kPlaceNouns, loweredWordBefore(tokens, start))) {
@@ -1228,6 +1276,15 @@ bool may_hold_cue(std::string_view text) {
     std::size_t word = i - 1;
     while (word > 0 && isLetter(text[word - 1])) --word;
     if (three && word < i - 1 && text[word] >= 'A' && text[word] <= 'Z') return true;
+  }
+  // One or two capitals before digits, a dash between them or not, which a name before them may
+  // make a model ("Ford F-150", "Route A1").
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (!tn::en::isDigit(text[i]) || tn::en::isDigit(text[i - 1])) continue;
+    std::size_t letters = text[i - 1] == '-' ? i - 1 : i;
+    const std::size_t lettersEnd = letters;
+    while (letters > 0 && text[letters - 1] >= 'A' && text[letters - 1] <= 'Z') --letters;
+    if (lettersEnd > letters && lettersEnd - letters <= 2 && letters > 0 && text[letters - 1] == ' ') return true;
   }
   // Four digits or more, which the words around them may make a year or a count.
   for (std::size_t i = 0, run = 0; i < text.size(); ++i) {

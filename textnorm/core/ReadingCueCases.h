@@ -687,7 +687,32 @@ inline SpokenCases clock_year_and_count_cases() {
                              {"Over 747 came", "Over seven hundred and forty seven came"},
                              {"Only 747 left", "Only seven hundred and forty seven left"},
                              {"boeing 747", "boeing seven hundred and forty seven"},
-                             {"A Boeing 0747.", "A Boeing zero seven four seven."}});
+                             {"A Boeing 0747.", "A Boeing oh seven four seven."}});
+  // One or two capitals and a number, a dash between them or not, after a name or a noun of a
+  // place or a vehicle name a model or a road: the capitals as letters, three digits or four in
+  // pairs. Without a name before them, after a verb, with three capitals or a zero first, the
+  // shape keeps its reading.
+  const std::pair<std::string, std::string> lettered[] = {
+      {"F-150", "F one fifty"}, {"A380", "A three eighty"}, {"A1", "A one"}, {"B-52", "B fifty two"},
+      {"BA123", "B A one twenty three"}, {"M25", "M twenty five"}, {"X1200", "X twelve hundred"}};
+  for (const auto& [written, said] : lettered) {
+    for (const std::string name : {"Ford", "Airbus", "Route", "Flight", "Boeing"}) {
+      cases.emplace_back("A " + name + " " + written + ".", "A " + name + " " + said + ".");
+      cases.emplace_back("Take the " + name + " " + written + " north", "Take the " + name + " " + said + " north");
+    }
+  }
+  cases.insert(cases.end(), {{"Take the A380.", "Take the A three eight zero."},
+                             {"Route A01 is closed.", "Route A zero one is closed."},
+                             {"Route ABC1 is closed.", "Route ABC1 is closed."},
+                             {"Buy A380 parts", "Buy A three eight zero parts"}});
+  // Digits with a zero first after a name are a code name's, said one by one with "oh" for a zero
+  // and "double" before a digit said twice; after a place's noun a code's zeros.
+  const std::pair<std::string, std::string> codeNames[] = {
+      {"007", "double oh seven"}, {"0404", "oh four oh four"}, {"01", "oh one"}, {"0077", "double oh double seven"}, {"0007", "oh double oh seven"}};
+  for (const auto& [written, said] : codeNames) {
+    for (const std::string name : {"Agent", "Bond"}) cases.emplace_back(name + " " + written + " is back.", name + " " + said + " is back.");
+  }
+  cases.insert(cases.end(), {{"Room 007 is closed.", "Room zero zero seven is closed."}});
   return cases;
 }
 

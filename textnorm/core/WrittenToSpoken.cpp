@@ -203,7 +203,11 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
     // cue may still read it.
     const std::string& first = tokens[start].text;
     const auto digitAt = [&](std::size_t at) { return at < first.size() && std::isdigit(static_cast<unsigned char>(first[at])); };
-    if (!match && !first.empty() && (digitAt(0) || ((first[0] == 'v' || first[0] == 'V') && digitAt(1))) && first.find_first_of("/.") != std::string::npos) {
+    // Nor is a model's or a road's capital before its number ("Route A1"), which a name before it
+    // reads.
+    const bool dotted = (digitAt(0) || ((first[0] == 'v' || first[0] == 'V') && digitAt(1))) && first.find_first_of("/.") != std::string::npos;
+    const bool lettered = first.size() > 1 && first[0] >= 'A' && first[0] <= 'Z' && std::isdigit(static_cast<unsigned char>(first.back()));
+    if (!match && !first.empty() && (dotted || lettered)) {
       if (auto rating = cued_reading(tokens, start, start + 1)) match = SpanMatch{std::move(*rating), start + 1};
     }
     if (match) {
