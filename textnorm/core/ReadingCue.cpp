@@ -775,23 +775,19 @@ bool modelNameBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
   return listed(kPlaceNouns, loweredWordBefore(tokens, start)) || (nameBefore(tokens, start) && !is_a_verb("en", lowered(tokens[start - 1]), true));
 }
 
-// A model, a road or a flight named by one or two capitals and a number, a dash between them or
-// not, after a name or a place's noun ("A Ford F-150", "An Airbus A380", "Route A1", "Flight
-// BA123"): the capitals said as letters, the number as a model's, in pairs where it has three
-// digits or four ("F one fifty", "A three eighty", "A one", "B A one twenty three").
+// A model or a road named by a capital and a number, a dash between them or not, after a name or a
+// place's noun ("A Ford F-150", "An Airbus A380", "Route A1"): the capital said as a letter, the
+// number as a model's, in pairs where it has three digits or four ("F one fifty", "A three
+// eighty", "A one"). Two capitals are an airline's or a maker's code, the flight's digits said one
+// by one ("Flight BA123").
 std::optional<std::string> lettersAndModel(const std::vector<Pretoken>& tokens, std::size_t start, const std::string& text) {
-  std::size_t letters = 0;
-  while (letters < text.size() && letters < 3 && text[letters] >= 'A' && text[letters] <= 'Z') ++letters;
-  const std::size_t digits = letters < text.size() && text[letters] == '-' ? letters + 1 : letters;
-  const std::string_view number = std::string_view(text).substr(std::min(digits, text.size()));
-  if (letters == 0 || letters > 2 || number.empty() || number.size() > 4 || !tn::en::allDigits(number) || number[0] == '0' ||
-      !modelNameBefore(tokens, start)) {
+  if (text.size() < 2 || text[0] < 'A' || text[0] > 'Z') return std::nullopt;
+  const std::string_view number = std::string_view(text).substr(text[1] == '-' ? 2 : 1);
+  if (number.empty() || number.size() > 4 || !tn::en::allDigits(number) || number[0] == '0' || !modelNameBefore(tokens, start)) {
     return std::nullopt;
   }
-  std::string said;
-  for (std::size_t i = 0; i < letters; ++i) said.append(1, text[i]).append(" ");
   const uint32_t value = static_cast<uint32_t>(std::stoul(std::string(number)));
-  return said + (number.size() >= 3 ? tn::en::date::verbalize_year(value) : tn::en::number_to_words(value));
+  return std::string(1, text[0]) + " " + (number.size() >= 3 ? tn::en::date::verbalize_year(value) : tn::en::number_to_words(value));
 }
 
 // Digits with a zero first after a name, a code name's, are said one by one with "oh" for a zero
@@ -1277,14 +1273,12 @@ bool may_hold_cue(std::string_view text) {
     while (word > 0 && isLetter(text[word - 1])) --word;
     if (three && word < i - 1 && text[word] >= 'A' && text[word] <= 'Z') return true;
   }
-  // One or two capitals before digits, a dash between them or not, which a name before them may
-  // make a model ("Ford F-150", "Route A1").
+  // A capital before digits, a dash between them or not, which a name before them may make a model
+  // ("Ford F-150", "Route A1").
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (!tn::en::isDigit(text[i]) || tn::en::isDigit(text[i - 1])) continue;
-    std::size_t letters = text[i - 1] == '-' ? i - 1 : i;
-    const std::size_t lettersEnd = letters;
-    while (letters > 0 && text[letters - 1] >= 'A' && text[letters - 1] <= 'Z') --letters;
-    if (lettersEnd > letters && lettersEnd - letters <= 2 && letters > 0 && text[letters - 1] == ' ') return true;
+    const std::size_t capital = (text[i - 1] == '-' ? i - 1 : i) - 1;
+    if (capital >= 1 && capital < i && text[capital] >= 'A' && text[capital] <= 'Z' && text[capital - 1] == ' ') return true;
   }
   // Four digits or more, which the words around them may make a year or a count.
   for (std::size_t i = 0, run = 0; i < text.size(); ++i) {

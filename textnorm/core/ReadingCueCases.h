@@ -688,13 +688,13 @@ inline SpokenCases clock_year_and_count_cases() {
                              {"Only 747 left", "Only seven hundred and forty seven left"},
                              {"boeing 747", "boeing seven hundred and forty seven"},
                              {"A Boeing 0747.", "A Boeing oh seven four seven."}});
-  // One or two capitals and a number, a dash between them or not, after a name or a noun of a
-  // place or a vehicle name a model or a road: the capitals as letters, three digits or four in
-  // pairs. Without a name before them, after a verb, with three capitals or a zero first, the
-  // shape keeps its reading.
+  // A capital and a number, a dash between them or not, after a name or a noun of a place or a
+  // vehicle name a model or a road: the capital as a letter, three digits or four in pairs. Without
+  // a name before them, after a verb, with two capitals or more or a zero first, the shape keeps its
+  // reading.
   const std::pair<std::string, std::string> lettered[] = {
       {"F-150", "F one fifty"}, {"A380", "A three eighty"}, {"A1", "A one"}, {"B-52", "B fifty two"},
-      {"BA123", "B A one twenty three"}, {"M25", "M twenty five"}, {"X1200", "X twelve hundred"}};
+      {"M25", "M twenty five"}, {"X1200", "X twelve hundred"}};
   for (const auto& [written, said] : lettered) {
     for (const std::string name : {"Ford", "Airbus", "Route", "Flight", "Boeing"}) {
       cases.emplace_back("A " + name + " " + written + ".", "A " + name + " " + said + ".");
@@ -704,6 +704,7 @@ inline SpokenCases clock_year_and_count_cases() {
   cases.insert(cases.end(), {{"Take the A380.", "Take the A three eight zero."},
                              {"Route A01 is closed.", "Route A zero one is closed."},
                              {"Route ABC1 is closed.", "Route ABC1 is closed."},
+                             {"A Ford GT40.", "A Ford GT forty."},
                              {"Buy A380 parts", "Buy A three eight zero parts"}});
   // Digits with a zero first after a name are a code name's, said one by one with "oh" for a zero
   // and "double" before a digit said twice; after a place's noun a code's zeros.
