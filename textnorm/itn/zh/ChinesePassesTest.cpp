@@ -456,6 +456,19 @@ TEST(ChinesePipeline, LunarDatesStayInWords) {
   checkInFrames(frames, forms);
 }
 
+// The numerals of a title stay: between the marks of a title, and in a tale's name told or read before what
+// it is; a count outside the marks, after 了, or of a counter alone before the tale reads.
+TEST(ChinesePipeline, TitlesKeepTheirNumerals) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"我说", "。"}, {"昨天", "吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"读了《三只小猪》", "读了《三只小猪》"}, {"《白雪公主和七个小矮人》", "《白雪公主和七个小矮人》"}, {"〈一千零一夜〉", "〈一千零一夜〉"},
+      {"讲三只小猪的故事", "讲三只小猪的故事"}, {"读一千零一夜的传说", "读一千零一夜的传说"}, {"听七个小矮人的童话", "听七个小矮人的童话"},
+      {"《一》和三本书", "《一》和3本书"}, {"三本书《一》", "3本书《一》"}, {"讲了三个人的故事", "讲了3个人的故事"},
+      {"讲七国的故事", "讲7国的故事"}, {"讲三只小猪", "讲3只小猪"}, {"讲三只小猪，的故事", "讲3只小猪，的故事"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A licence plate's and a train's number after their names, with the letters that open them, are the
 // code in any order; a train's number before 次 after the letter of its kind without a name.
 TEST(ChinesePipeline, PlatesAndTrainsAreCodes) {
