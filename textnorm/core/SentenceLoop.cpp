@@ -254,6 +254,9 @@ std::optional<SpanMatch> numberSaying(const std::vector<Pretoken>& tokens, std::
     bool endsClause;
   } kSayings[] = {{"fr", {"les", "quatre", "cents", "coups"}, false},
                   {"fr", {"les", "cent", "pas"}, false},
+                  {"fr", {"tous", "les", "trente-six", "du", "mois"}, false},
+                  {"es", {"las", "mil", "y", "una", "noches"}, false},
+                  {"es", {"cien", "años", "de", "soledad"}, false},
                   {"fr", {"premier", "arrivé", "premier", "servi"}, false},
                   {"fr", {"moins", "une"}, true},
                   {"fr", {"sur", "*", "trente", "et", "un"}, false},

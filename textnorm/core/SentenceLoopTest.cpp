@@ -35,11 +35,12 @@ TEST(Pretoken, CutsWordsAtTheirMarks) {
 
 // Every mark that is cut off a word's edges, and every one cut out of its inside.
 TEST(Pretoken, EveryEdgeAndInnerMark) {
-  for (const char* mark : {"!", "\"", "(", ")", ",", ".", ":", ";", "?", "[", "]", "`", "{", "}", "\u2032", "\u2033"}) {
+  for (const char* mark : {"!", "\"", "(", ")", ",", ".", ":", ";", "?", "[", "]", "`", "{", "}", "\u2032", "\u2033",
+                           "\u2026", "\u00BF", "\u00A1", "\u2014"}) {
     const std::string m = mark;
     EXPECT_EQ(joinedTokens(m + "x" + m + " y"), "[|" + m + "][|x][|" + m + "][ |y]") << mark;
   }
-  for (const char* mark : {"!", "'", "(", ")", "?", "[", "]", "{", "}", "\u00A7", "\u2013"}) {
+  for (const char* mark : {"!", "'", "(", ")", "?", "[", "]", "{", "}", "\u00A7", "\u2013", "\u2014", "\u2026"}) {
     const std::string m = mark;
     EXPECT_EQ(joinedTokens("a" + m + "b"), "[|a][|" + m + "][|b]") << mark;
   }
