@@ -4502,6 +4502,13 @@ TEST(DictatedSentence, AnEllipsisAnOpeningMarkOrAnEmDashGluedToAWordIsAMark) {
   expectFramed("en", {{"it cost—", "—i think"}, {"", "… i think"}}, {{"five dollars", "$5"}});
 }
 
+// A comma opens no expression: what follows it reads as it reads alone, in every language.
+TEST(DictatedSentence, AnExpressionAfterACommaReadsAsAlone) {
+  expectFramed("es", {{"sí, ", ""}, {"vale, ", "."}}, {{"veinte por ciento", "20 %"}, {"diez euros", "€10"}, {"tres coma cinco", "3,5"}});
+  expectFramed("de", {{"ja, ", ""}}, {{"zehn euro", "€10"}, {"zwanzig prozent", "20 %"}});
+  expectFramed("fr", {{"oui, ", ""}}, {{"dix euros", "10 €"}, {"vingt pour cent", "20 %"}});
+}
+
 // A French rank word after the noun it describes, after a count of the first ones or after "en"
 // with no noun is no rank and stays a word; after a determiner, a preposition or a copula it is.
 TEST(SpokenOrdinal, AFrenchRankWordAfterItsNounOrACountRanksNothing) {
