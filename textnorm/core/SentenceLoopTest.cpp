@@ -185,6 +185,18 @@ TEST(WrittenToSpoken, AGluedEllipsisIsPartedFromItsWords) {
   EXPECT_EQ(with_plain_number_marks("a..b"), "a..b");
 }
 
+// A dash between a word with a digit and a number is the range's hyphen; glued to a word with no
+// digit before a number, or to a number before a word, it is the sentence's dash, parted.
+TEST(WrittenToSpoken, ADashIsARangesOnlyBetweenNumbers) {
+  EXPECT_EQ(with_plain_number_marks("5\u20136"), "5-6");
+  EXPECT_EQ(with_plain_number_marks("A4\u2014$5"), "A4-$5");
+  for (const char* text : {"trip\u20145 days", "5 kg\u2014heavy", "trip\u2014$5"}) {
+    const std::string parted = with_plain_number_marks(text);
+    EXPECT_EQ(parted.find('-'), std::string::npos) << text;
+    EXPECT_EQ(with_glued_dashes(parted), text) << text;
+  }
+}
+
 TEST(WrittenToSpoken, AShortYearBeginsAWord) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"He is ", " tall."}, {"(", ")"}};
   const std::pair<const char*, const char*> forms[] = {
