@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/BlankGroups.h"
+#include "textnorm/core/ChapterVerse.h"
 #include "textnorm/core/LeadingSign.h"
 #include "textnorm/core/ScoreCues.h"
 #include "textnorm/core/ShortPrice.h"
@@ -21,7 +22,7 @@
 #include "textnorm/pipelines/SlashedDate.h"
 #include "textnorm/pipelines/GermanShorthand.h"
 #include "textnorm/pipelines/HalfBeforeNoun.h"
-#include "textnorm/pipelines/HindiFraction.h"
+#include "textnorm/pipelines/HindiDigits.h"
 #include "textnorm/pipelines/HindiYear.h"
 #include "textnorm/pipelines/HourOne.h"
 #include "textnorm/pipelines/IsoDate.h"
@@ -509,12 +510,14 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
-  // Hindi fractions in Devanagari digits or of one character are read as the ASCII ones are.
-  const std::string fractions = code == "hi" ? with_hindi_fractions_in_ascii(text) : std::string(text);
+  // Hindi numbers in Devanagari digits, and fractions of one character, are read as the ASCII ones are.
+  const std::string fractions = code == "hi" ? with_hindi_digits_in_ascii(text) : std::string(text);
   // A month written short is written with its name, as the grammars read a date's month.
-  // A German one before a masculine noun in the accusative is said as such.
-  const std::string signsSaid =
-      with_leading_signs_said(with_short_prices_apart(with_masculine_accusative_ones(with_short_months_named(fractions, code), code), code), code);
+  // A German one before a masculine noun in the accusative is said as such. A book's chapter and
+  // verse are said with the verse's word, no clock's or ratio's.
+  const std::string signsSaid = with_leading_signs_said(
+      with_short_prices_apart(with_masculine_accusative_ones(with_short_months_named(with_chapters_and_verses(fractions, code), code), code), code),
+      code);
   const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid, code);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
   const DurationWords* durations = durationWordsOf(code);
@@ -525,9 +528,10 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   const std::string marked =
       with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(with_hour_one_as_clock(with_quoted_years_bare(timed, code), code)), code), code), code);
   const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_french_ordinals_plain(with_named_slashed_months(marked, code), code), code), code);
-  // One half before its noun agrees with it as the one of the noun the grammars say does.
+  // A whole and a half is said as one amount; one half before its noun agrees with it as the one
+  // of the noun the grammars say does.
   const auto say = [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); };
-  const std::string halves = with_halves_agreeing(named, code, say);
+  const std::string halves = with_halves_agreeing(with_mixed_numbers_said(named, code, say), code, say);
   // A Hindi year where the words around it name one that the grammars do not see.
   const std::string apart = code == "hi" ? with_hindi_years_said(halves, say) : halves;
   std::string spoken;
