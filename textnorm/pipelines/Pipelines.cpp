@@ -510,8 +510,10 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
-  // Hindi numbers in Devanagari digits, and fractions of one character, are read as the ASCII ones are.
-  const std::string fractions = code == "hi" ? with_hindi_digits_in_ascii(text) : std::string(text);
+  // An ellipsis glued to a word is parted from it, as a blank would; Hindi numbers in Devanagari
+  // digits, and fractions of one character, are read as the ASCII ones are.
+  const std::string paused = with_glued_ellipses_apart(text);
+  const std::string fractions = code == "hi" ? with_hindi_digits_in_ascii(paused) : paused;
   // A month written short is written with its name, as the grammars read a date's month.
   // A German one before a masculine noun in the accusative is said as such. A book's chapter and
   // verse are said with the verse's word, no clock's or ratio's.
