@@ -8,12 +8,11 @@ namespace textnorm {
 namespace {
 
 // Beside the ASCII marks, the quotation marks of English, German, Spanish and French typography
-// ("“”", "„“", "»«", "«»", "‹›", "‚‘"), the ellipsis of one character ("…") and the Spanish
-// opening marks ("¿", "¡"): a mark glued to a word is no part of it. The em dash ("—") parts two
-// words it joins, as the en dash does.
+// ("“”", "„“", "»«", "«»", "‹›", "‚‘"), the Spanish opening "¡" and "¿" and the ellipsis sign
+// "…": a mark glued to a word is no part of it.
 constexpr std::u32string_view kEdgeMarks =
-    U"!\"(),.:;?[]`{}\u00A1\u00AB\u00BB\u00BF\u2014\u2018\u201A\u201C\u201D\u201E\u2026\u2032\u2033\u2039\u203A";
-constexpr std::u32string_view kInnerMarks = U"!'()?[]{}\u00A7\u2013\u2014\u2026";
+    U"!\"(),.:;?[]`{}\u00A1\u00AB\u00BB\u00BF\u2018\u201A\u201C\u201D\u201E\u2026\u2032\u2033\u2039\u203A";
+constexpr std::u32string_view kInnerMarks = U"!'()?[]{}\u00A7\u2013\u2014";
 
 bool isEdge(char32_t c) { return kEdgeMarks.find(c) != std::u32string_view::npos; }
 bool isInner(char32_t c) { return kInnerMarks.find(c) != std::u32string_view::npos; }

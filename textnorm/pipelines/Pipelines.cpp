@@ -511,9 +511,10 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
   // An ellipsis glued to a word is parted from it, as a blank would; Hindi numbers in Devanagari
-  // digits, and fractions of one character, are read as the ASCII ones are.
+  // digits, and fractions of one character, are read as the ASCII ones are (glued to a whole
+  // number too, but in Hindi, which says a whole and a half with a word of its own).
   const std::string paused = with_glued_ellipses_apart(text);
-  const std::string fractions = code == "hi" ? with_hindi_digits_in_ascii(paused) : paused;
+  const std::string fractions = code == "hi" ? with_hindi_digits_in_ascii(paused) : with_vulgar_fractions_in_digits(paused, true);
   // A month written short is written with its name, as the grammars read a date's month.
   // A German one before a masculine noun in the accusative is said as such. A book's chapter and
   // verse are said with the verse's word, no clock's or ratio's.
