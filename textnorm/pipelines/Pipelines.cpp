@@ -9,6 +9,7 @@
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Driver.h"
 #include "textnorm/pipelines/AdjectivalNoun.h"
+#include "textnorm/pipelines/ClauseYear.h"
 #include "textnorm/pipelines/CompactNumbers.h"
 #include "textnorm/pipelines/DashedPair.h"
 #include "textnorm/pipelines/FrenchOrdinal.h"
@@ -23,6 +24,7 @@
 #include "textnorm/pipelines/HalfBeforeNoun.h"
 #include "textnorm/pipelines/HourOne.h"
 #include "textnorm/pipelines/IsoDate.h"
+#include "textnorm/pipelines/SeasonYears.h"
 #include "textnorm/pipelines/ShortMonth.h"
 #include "textnorm/pipelines/SignWords.h"
 #include "textnorm/pipelines/SpelledCodes.h"
@@ -507,10 +509,11 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
-  // A month written short is written with its name, as the grammars read a date's month.
-  // A German one before a masculine noun in the accusative is said as such.
-  const std::string signsSaid =
-      with_leading_signs_said(with_short_prices_apart(with_masculine_accusative_ones(with_short_months_named(text, code), code), code), code);
+  // A month written short is written with its name, as the grammars read a date's month, and a
+  // season's second year whole, as they read two years. A German one before a masculine noun in
+  // the accusative is said as such.
+  const std::string signsSaid = with_leading_signs_said(
+      with_short_prices_apart(with_masculine_accusative_ones(with_season_years_whole(with_short_months_named(text, code), code), code), code), code);
   const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid, code);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
   const DurationWords* durations = durationWordsOf(code);
@@ -522,7 +525,9 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
       with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(with_hour_one_as_clock(with_quoted_years_bare(timed, code), code)), code), code), code);
   const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_french_ordinals_plain(with_named_slashed_months(marked, code), code), code), code);
   // One half before its noun agrees with it as the one of the noun the grammars say does.
-  const std::string apart = with_halves_agreeing(named, code, [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); });
+  // A German year that ends a clause after a verb of time is said as the road says a year.
+  const auto say = [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); };
+  const std::string apart = with_halves_agreeing(with_clause_end_years_said(named, code, say), code, say);
   std::string spoken;
   if (code == "fr") {
     spoken = with_french_plurals_joined(withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(withRoundScalesUnparted(apart), "fr"), "fr"), " ")));

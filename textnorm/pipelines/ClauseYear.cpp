@@ -1,0 +1,55 @@
+#include "textnorm/pipelines/ClauseYear.h"
+
+#include "textnorm/core/WordList.h"
+#include "textnorm/pipelines/DashedPair.h"
+#include "textnorm/tn/en/Ascii.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace textnorm::fst {
+namespace {
+
+// Verbs of a time before a year, lowered.
+constexpr std::string_view kVerbs[] = {"war", "waren", "ist", "sind", "wurde", "wurden", "wird", "schreiben",
+                                       "schrieben", "schreibt", "schrieb", "schreibe"};
+// Adverbs between the verb and the year.
+constexpr std::string_view kBetween[] = {"erst", "schon", "noch", "bereits", "genau", "etwa", "damals", "wohl", "vermutlich",
+                                         "also", "ja", "doch", "eben", "gerade", "endlich"};
+constexpr std::string_view kClauseEnds = ".,;:!?";
+constexpr std::size_t kMostBetween = 2;
+
+}  // namespace
+
+std::string with_clause_end_years_said(std::string_view text, std::string_view code,
+                                       const std::function<std::string(std::string_view)>& say) {
+  if (code != "de") return std::string(text);
+  return with_words_rewritten(text, [&](const std::vector<std::string_view>& sentence, std::size_t i) {
+    const std::string_view word = sentence[i];
+    if (word.size() < 4 || !std::all_of(word.begin(), word.begin() + 4, tn::en::isDigit)) return std::string(word);
+    const std::string_view marks = word.substr(4);
+    const bool endsClause = marks.empty() ? i + 1 == sentence.size() : kClauseEnds.find(marks[0]) != std::string_view::npos;
+    const int year = std::stoi(std::string(word.substr(0, 4)));
+    if (!endsClause || year < 1100 || year > 1999 ||
+        !std::all_of(marks.begin(), marks.end(), [](char c) { return kClauseEnds.find(c) != std::string_view::npos; })) {
+      return std::string(word);
+    }
+    bool cued = false;
+    for (std::size_t back = i; back-- > 0 && i - back <= kMostBetween + 1;) {
+      const std::string before = bare_word(sentence[back]);
+      // A mark after a word ends the clause before the year.
+      if (before.size() != sentence[back].size()) break;
+      if ((cued = textnorm::listed(kVerbs, before))) break;
+      if (!textnorm::listed(kBetween, before)) break;
+    }
+    if (!cued) return std::string(word);
+    constexpr std::string_view kCue = "Jahr ";
+    const std::string said = say(std::string(kCue).append(word.substr(0, 4)));
+    const std::string_view spoken = std::string_view(said).substr(std::min(said.size(), kCue.size()));
+    const bool oneWord = said.compare(0, kCue.size(), kCue) == 0 && !spoken.empty() &&
+                         std::none_of(spoken.begin(), spoken.end(), [](char c) { return c == ' ' || tn::en::isDigit(c); });
+    return oneWord ? std::string(spoken).append(marks) : std::string(word);
+  });
+}
+
+}  // namespace textnorm::fst
