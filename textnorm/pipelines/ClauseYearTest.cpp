@@ -15,9 +15,10 @@ std::string said(std::string_view probe) {
   return out;
 }
 
-// Frames (each verb form, adverbs between, each mark of a clause's end, the end of the text) x
+// Frames (each verb form, adverbs between, each mark of a clause's end, the end of the text, a
+// label and its colon) x
 // years at the bounds and past them; what stays: a noun or a word after the year, no verb, a verb
-// past the adverbs, a mark before the year, five digits, another language, and a road that says
+// past the adverbs, a mark before the year, another label, a label without its colon, five digits, another language, and a road that says
 // no one word of letters.
 TEST(ClauseYear, AYearThatEndsAClauseAfterAVerbOfTimeIsSaidAsAYear) {
   const std::pair<const char*, const char*> cases[] = {
@@ -34,6 +35,11 @@ TEST(ClauseYear, AYearThatEndsAClauseAfterAVerbOfTimeIsSaidAsAYear) {
       {"Es war, 1999.", "Es war, 1999."},
       {"Das war 19999.", "Das war 19999."},
       {"Das war 1999a.", "Das war 1999a."},
+      {"Geboren: 1962 in Ulm", "Geboren: bjgc in Ulm"},
+      {"gest.: 1890.", "gest.: bija."},
+      {"Baujahr: 1998", "Baujahr: bjji"},
+      {"Mitglieder: 1962 Leute", "Mitglieder: 1962 Leute"},
+      {"Geboren 1962 in Ulm", "Geboren 1962 in Ulm"},
   };
   for (const auto& [written, want] : cases) EXPECT_EQ(with_clause_end_years_said(written, "de", said), want) << written;
   EXPECT_EQ(with_clause_end_years_said("Das war 1999.", "fr", said), "Das war 1999.");
