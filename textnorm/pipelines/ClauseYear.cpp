@@ -13,22 +13,22 @@ namespace textnorm::fst {
 namespace {
 
 // Verbs of a time before a year, lowered.
-constexpr std::string_view kVerbs[] = {"war", "waren", "ist", "sind", "wurde", "wurden", "wird", "schreiben",
+constexpr std::string_view kTimeVerbs[] = {"war", "waren", "ist", "sind", "wurde", "wurden", "wird", "schreiben",
                                        "schrieben", "schreibt", "schrieb", "schreibe"};
 // Adverbs between the verb and the year.
-constexpr std::string_view kBetween[] = {"erst", "schon", "noch", "bereits", "genau", "etwa", "damals", "wohl", "vermutlich",
+constexpr std::string_view kAdverbsBeforeYear[] = {"erst", "schon", "noch", "bereits", "genau", "etwa", "damals", "wohl", "vermutlich",
                                          "also", "ja", "doch", "eben", "gerade", "endlich"};
 // Labels of a year before their colon, lowered, beside those of a birth's or a death's date.
-constexpr std::string_view kLabels[] = {"gegründet", "erbaut", "baujahr", "jahrgang", "jahr", "erschienen"};
-constexpr std::string_view kClauseEnds = ".,;:!?";
+constexpr std::string_view kYearLabels[] = {"gegründet", "erbaut", "baujahr", "jahrgang", "jahr", "erschienen"};
+constexpr std::string_view kYearClauseEnds = ".,;:!?";
 
 // Whether `word` is a year's label with its colon ("Geboren:").
 bool isLabel(std::string_view word) {
   if (word.size() < 2 || word.back() != ':') return false;
   const std::string label = quillory::text::toLower(word.substr(0, word.size() - 1));
-  return textnorm::listed(kLabels, label) || textnorm::listed(kGermanPastDateWords, label);
+  return textnorm::listed(kYearLabels, label) || textnorm::listed(kGermanPastDateWords, label);
 }
-constexpr std::size_t kMostBetween = 2;
+constexpr std::size_t kMostAdverbsBeforeYear = 2;
 
 }  // namespace
 
@@ -39,20 +39,20 @@ std::string with_clause_end_years_said(std::string_view text, std::string_view c
     const std::string_view word = sentence[i];
     if (word.size() < 4 || !std::all_of(word.begin(), word.begin() + 4, tn::en::isDigit)) return std::string(word);
     const std::string_view marks = word.substr(4);
-    const bool endsClause = marks.empty() ? i + 1 == sentence.size() : kClauseEnds.find(marks[0]) != std::string_view::npos;
+    const bool endsClause = marks.empty() ? i + 1 == sentence.size() : kYearClauseEnds.find(marks[0]) != std::string_view::npos;
     const bool labelled = i > 0 && isLabel(sentence[i - 1]);
     const int year = std::stoi(std::string(word.substr(0, 4)));
     if ((!endsClause && !(labelled && marks.empty())) || year < 1100 || year > 1999 ||
-        !std::all_of(marks.begin(), marks.end(), [](char c) { return kClauseEnds.find(c) != std::string_view::npos; })) {
+        !std::all_of(marks.begin(), marks.end(), [](char c) { return kYearClauseEnds.find(c) != std::string_view::npos; })) {
       return std::string(word);
     }
     bool cued = labelled;
-    for (std::size_t back = i; !cued && back-- > 0 && i - back <= kMostBetween + 1;) {
+    for (std::size_t back = i; !cued && back-- > 0 && i - back <= kMostAdverbsBeforeYear + 1;) {
       const std::string before = bare_word(sentence[back]);
       // A mark after a word ends the clause before the year.
       if (before.size() != sentence[back].size()) break;
-      if ((cued = textnorm::listed(kVerbs, before))) break;
-      if (!textnorm::listed(kBetween, before)) break;
+      if ((cued = textnorm::listed(kTimeVerbs, before))) break;
+      if (!textnorm::listed(kAdverbsBeforeYear, before)) break;
     }
     if (!cued) return std::string(word);
     constexpr std::string_view kCue = "Jahr ";

@@ -9,7 +9,7 @@ namespace textnorm::fst {
 namespace {
 
 // Says the year after "Jahr" as a road would, in a letter a digit ("1999" -> "bjjj").
-std::string said(std::string_view probe) {
+std::string saidYear(std::string_view probe) {
   std::string out = "Jahr ";
   for (const char c : probe.substr(5)) out += static_cast<char>(c - '0' + 'a');
   return out;
@@ -41,8 +41,8 @@ TEST(ClauseYear, AYearThatEndsAClauseAfterAVerbOfTimeIsSaidAsAYear) {
       {"Mitglieder: 1962 Leute", "Mitglieder: 1962 Leute"},
       {"Geboren 1962 in Ulm", "Geboren 1962 in Ulm"},
   };
-  for (const auto& [written, want] : cases) EXPECT_EQ(with_clause_end_years_said(written, "de", said), want) << written;
-  EXPECT_EQ(with_clause_end_years_said("Das war 1999.", "fr", said), "Das war 1999.");
+  for (const auto& [written, want] : cases) EXPECT_EQ(with_clause_end_years_said(written, "de", saidYear), want) << written;
+  EXPECT_EQ(with_clause_end_years_said("Das war 1999.", "fr", saidYear), "Das war 1999.");
   EXPECT_EQ(with_clause_end_years_said("Das war 1999.", "de", [](std::string_view) { return std::string("Jahr 1999"); }), "Das war 1999.");
   EXPECT_EQ(with_clause_end_years_said("Das war 1999.", "de", [](std::string_view) { return std::string("Jahr neunzehn hundert"); }),
             "Das war 1999.");
