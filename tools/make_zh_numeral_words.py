@@ -31,8 +31,13 @@ from a count is written beside the list: jieba's adverbs (d) of one or two chara
 nouns of two characters that start with such a verb or an adverb of one character ("花儿", "直线") to
 VerbNounList.inc, where the verb or adverb character begins the noun counted ("一朵花儿", "一条直线"), and
 its verbs of two characters that start with a counting character ("回头", "出门", "开门") to
-CounterVerbList.inc, which after a lone 一 are an action too ("一回头就走了"); and the characters that make a
-noun with 元 after it ("元素", "元组") to YuanNounList.inc, where a numeral and 元 are no money ("五元素").
+CounterVerbList.inc, which after a lone 一 are an action too ("一回头就走了"), and its other words of two
+characters (but numbers, counters and times) that start with a counting character that is also a verb
+of one character, or with 张, which jieba files a counter alone and which opens the mouth, to
+VerbObjectList.inc: a verb and its object that jieba files as a noun or a name ("开口", "回家", "张嘴"), an
+action after the one who acts and a lone 一 ("他一开口就走了"; "一包烟" is no word and counts); and the
+characters that make a noun with 元 after it ("元素", "元组") to YuanNounList.inc, where a numeral and 元 are
+no money ("五元素").
 
   tools/make_zh_numeral_words.py [--dict /usr/lib/python3/dist-packages/jieba/dict.txt] [--out FILE]
                                  [--counters FILE]
@@ -185,16 +190,25 @@ def write_counters(path, counters):
 ACTION_MIN_COUNT = 20
 
 
+# The tags of a word of two characters that is no verb and its object: a number, a counter, a time.
+NO_OBJECT_TAGS = ("m", "mq", "q", "t")
+
+
 def action_words(entries, counters):
     """jieba's adverbs of one or two characters with no numeral, its verbs of one character, its
-    nouns (any n tag) of two characters that start with one of those verbs or adverbs, and its verbs
-    of two characters with no numeral that start with a counting character."""
+    nouns (any n tag) of two characters that start with one of those verbs or adverbs, its verbs
+    of two characters with no numeral that start with a counting character, and its other words of two
+    characters with no numeral, no number, counter or time, that start with a counting character that is
+    also a verb of one character, or with 张."""
     adverbs = {w for w, c, t in entries if t == "d" and len(w) <= 2 and c >= ACTION_MIN_COUNT and not set(w) & NUMERALS}
     verbs = {w for w, c, t in entries if t == "v" and len(w) == 1 and c >= ACTION_MIN_COUNT and w not in NUMERALS}
     nouns = {w for w, c, t in entries if t.startswith("n") and len(w) == 2 and w[0] in verbs | adverbs and c >= MIN_COUNT}
     counter_verbs = {w for w, c, t in entries if t == "v" and len(w) == 2 and w[0] in counters and c >= ACTION_MIN_COUNT
                      and not set(w) & NUMERALS}
-    return adverbs, verbs, nouns, counter_verbs
+    acting_counters = {c for c in counters if c in verbs} | {"张"}
+    verb_objects = {w for w, c, t in entries if len(w) == 2 and w[0] in acting_counters and c >= MIN_COUNT
+                    and t not in NO_OBJECT_TAGS and not set(w) & NUMERALS} - counter_verbs
+    return adverbs, verbs, nouns, counter_verbs, verb_objects
 
 
 def yuan_nouns(entries):
@@ -227,16 +241,18 @@ def main():
     written = write_word_list(args.out, kept, "tools/make_zh_numeral_words.py from python3-jieba's dictionary")
     counters = counting | dictionary.tagged_counting
     write_counters(args.counters, counters)
-    adverbs, verbs, nouns, counter_verbs = action_words(entries, counters)
+    adverbs, verbs, nouns, counter_verbs, verb_objects = action_words(entries, counters)
     folder = pathlib.Path(args.out).parent
     made_by = "tools/make_zh_numeral_words.py from python3-jieba's dictionary"
     write_word_list(folder / "AdverbList.inc", adverbs, made_by)
     write_counters(folder / "VerbList.inc", verbs)
     write_word_list(folder / "VerbNounList.inc", nouns, made_by)
     write_word_list(folder / "CounterVerbList.inc", counter_verbs, made_by)
+    write_word_list(folder / "VerbObjectList.inc", verb_objects, made_by)
     write_counters(folder / "YuanNounList.inc", yuan_nouns(entries))
     print(f"{written} words, {len(counters)} counting characters, {len(adverbs)} adverbs, {len(verbs)} verbs, "
-          f"{len(nouns)} nouns after a verb or adverb character, {len(counter_verbs)} verbs from a counting character")
+          f"{len(nouns)} nouns after a verb or adverb character, {len(counter_verbs)} verbs from a counting character, "
+          f"{len(verb_objects)} verbs and objects from a counter that is a verb")
 
 
 if __name__ == "__main__":

@@ -235,11 +235,17 @@ std::size_t ellipsisAt(std::string_view text, std::size_t at) {
 }  // namespace
 
 // The fractions of one character, with the digits and slash that write them.
-constexpr std::pair<std::string_view, std::string_view> kVulgarFractions[] = {
+constexpr VulgarFraction kVulgarFractions[] = {
     {"\u00BD", "1/2"}, {"\u00BC", "1/4"}, {"\u00BE", "3/4"}, {"\u2153", "1/3"}, {"\u2154", "2/3"},
     {"\u2155", "1/5"}, {"\u2156", "2/5"}, {"\u2157", "3/5"}, {"\u2158", "4/5"}, {"\u2159", "1/6"},
     {"\u215A", "5/6"}, {"\u2150", "1/7"}, {"\u215B", "1/8"}, {"\u215C", "3/8"}, {"\u215D", "5/8"},
     {"\u215E", "7/8"}, {"\u2151", "1/9"}, {"\u2152", "1/10"}};
+
+const VulgarFraction* vulgar_fraction_at(std::string_view text, std::size_t at) {
+  const auto found = std::find_if(std::begin(kVulgarFractions), std::end(kVulgarFractions),
+                                  [&](const VulgarFraction& f) { return text.compare(at, f.glyph.size(), f.glyph) == 0; });
+  return found == std::end(kVulgarFractions) ? nullptr : found;
+}
 
 std::string with_plain_number_marks(std::string_view original) {
   const std::string grouped = with_joined_blank_groups(with_unit_once_in_ranges(with_leading_signs_said(with_short_prices_apart(original, "en"), "en"), "en"), kEnglishGroupMarks);
@@ -326,13 +332,11 @@ std::string with_plain_number_marks(std::string_view original) {
     const auto endsWord = [&](std::size_t at) {
       return at >= text.size() || blank(text[at]) || std::string_view(".,;:!?)]}\"").find(text[at]) != std::string_view::npos;
     };
-    if (const auto fraction = std::find_if(std::begin(kVulgarFractions), std::end(kVulgarFractions),
-                                           [&](const auto& f) { return text.compare(i, f.first.size(), f.first) == 0; });
-        fraction != std::end(kVulgarFractions) && (out.empty() || isDigit(out.back()) || wordStarts) &&
-        endsWord(i + fraction->first.size())) {
+    if (const VulgarFraction* fraction = vulgar_fraction_at(text, i);
+        fraction != nullptr && (out.empty() || isDigit(out.back()) || wordStarts) && endsWord(i + fraction->glyph.size())) {
       if (!out.empty() && isDigit(out.back())) out += ' ';
-      out += fraction->second;
-      i += fraction->first.size() - 1;
+      out += fraction->digits;
+      i += fraction->glyph.size() - 1;
       continue;
     }
     // The typographic apostrophe that begins a year written short is the apostrophe ("’99",

@@ -39,6 +39,12 @@ std::string tn_with_cued_readings(std::string_view text);
 // of the spoken text again; thousands parted by single blanks written with commas ("21 000"), and
 // a decimal's grouped thousands without their marks ("10,000.5"), as the number classes read them.
 std::string with_plain_number_marks(std::string_view text);
+// The fraction of one character that starts at `at` ("½"), with the digits and slash that write
+// it ("1/2"), or none.
+struct VulgarFraction {
+  std::string_view glyph, digits;
+};
+const VulgarFraction* vulgar_fraction_at(std::string_view text, std::size_t at);
 std::string with_glued_dashes(std::string spoken);
 // The text with each bracket or quotation mark glued to a stretch that holds a digit ("(20 €)",
 // "„5 km“", "[1990]") parted from it by a marked blank on its inner side, so that grammars which

@@ -360,6 +360,41 @@ std::string withLongOrdinalsApart(std::string_view text, const std::vector<std::
   return out;
 }
 
+std::string withCountedYearsApart(std::string_view text) {
+  constexpr std::string_view kYear = "年";
+  constexpr std::size_t kYearDigits = 4;
+  constexpr unsigned long kHundred = 100, kThousand = 1000, kMillennium = 2000;
+  // Within so many years: a round hundred or a round thousand before 年间 ("1000年间"). What a round
+  // thousand is before 年 and 的, 后 or 之 ("1000年的等待", "1000年后的世界"), but 2000, a year
+  // still said of its own ("2000年的夏天").
+  static constexpr std::string_view kSpan = "间";
+  static constexpr std::string_view kCountsAfter[] = {"的", "后", "之"};
+  // After 的, a season or a point of time names a time of that year ("1000年的冬天", "1000年的那天").
+  constexpr std::string_view kOf = "的";
+  static constexpr std::string_view kTimesOfAYear[] = {"春", "夏", "秋", "冬", "时", "那", "某", "今", "月", "元旦", "春节", "年初", "年底", "年末"};
+  // Words that open a year or a point of time: after one the number is the year ("自1000年后").
+  static constexpr std::string_view kYearOpeners[] = {"公元", "西元", "自", "从", "在", "于", "到", "至", "是"};
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (!isAsciiDigit(text[at]) || !startsFree(text, at)) {
+      out += text[at++];
+      continue;
+    }
+    const std::size_t end = digitsEnd(text, at);
+    const unsigned long value = end - at == kYearDigits && text[at] != '0' ? valueOf(text.substr(at, kYearDigits)) : 0;
+    const std::size_t after = end + kYear.size();
+    const bool counted = value > 0 && startsWith(text, end, kYear) && !endsWithAny(text, at, kYearOpeners) &&
+                         ((value % kHundred == 0 && startsWith(text, after, kSpan)) ||
+                          (value % kThousand == 0 && value != kMillennium && startsWithAny(text, after, kCountsAfter) &&
+                           !(startsWith(text, after, kOf) && startsWithAny(text, after + kOf.size(), kTimesOfAYear))));
+    out.append(text.substr(at, end - at));
+    if (counted) out.append(kJoiner);
+    at = end;
+  }
+  return out;
+}
+
 std::string withoutJoiners(std::string spoken) {
   for (std::size_t at = spoken.find(kJoiner); at != std::string::npos; at = spoken.find(kJoiner, at)) spoken.erase(at, kJoiner.size());
   return spoken;
@@ -661,9 +696,9 @@ std::string withScoresAfterYi(std::string_view text) {
 const SpelledDigitWords& chinese_spelled_digits() {
   static const SpelledDigitWords kChinese{
       {std::begin(itn::cjk::kChineseCodeNames), std::end(itn::cjk::kChineseCodeNames)},
-      // The words of a telephone line, before its digits in groups ("电话 1234 5678", "分机8765-4321"); a
-      // mobile number is told by its shape.
-      {"电话", "热线", "分机", "传真", "座机"},
+      // The words of a telephone line or of calling one, before its digits in groups ("电话 1234 5678",
+      // "分机8765-4321", "拨打400 820 8820"); a mobile number is told by its shape.
+      {"电话", "热线", "分机", "传真", "座机", "拨打", "拨", "打", "致电", "呼叫", "联系", "客服"},
       {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)},
       "杠",
       3,
@@ -843,6 +878,30 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
     }
     return false;
   };
+  // Whether a month and a day with a point between, from `at` to `end`, stand as a date before a
+  // word that no decimal would stand before: a verb or a noun opens after them ("10.1回家",
+  // "12.12狂欢", "3.8节快乐"), not a unit, a counter, a scale or a measure (the characters that open
+  // one: "3.8公斤", "7.1级", "5.1声道", "2.5人"; 回 and 节 only alone, "2.5回", as they open words
+  // of their own, "回家", "节日"), and no word of a value stands before them whose number a decimal
+  // is ("版本1.2更新", "评分是9.10分").
+  static constexpr std::string_view kMeasureHeads[] = {
+      "公", "千", "毫", "厘", "微", "纳", "平", "立", "英", "海", "摄", "华", "小", "分", "秒", "米", "克", "斤", "两", "吨",
+      "升", "度", "倍", "折", "成", "级", "星", "寸", "尺", "里", "亩", "元", "块", "角", "毛", "美", "欧", "港", "日", "镑",
+      "万", "百", "亿", "兆", "个", "次", "岁", "年", "月", "天", "周", "代", "版", "声", "码", "磅", "杯", "瓶", "袋", "包",
+      "箱", "份", "比", "多", "余", "左", "以", "吉", "太", "字", "赫", "瓦", "伏", "焦", "帕", "人", "件", "只", "条", "张",
+      "台", "辆", "本", "册", "名", "位", "家", "户", "套", "颗", "粒", "棵", "株", "头", "匹", "光", "种", "碗", "双", "对",
+      "篇", "首", "部", "场", "座", "间", "道", "把", "支", "架", "艘", "封", "片", "盒", "样", "项", "所", "幅", "根", "群",
+      "批", "点", "盘", "类", "朵", "句", "遍", "趟", "顿", "枚", "扇", "滴", "排", "轮", "集"};
+  static constexpr std::string_view kCountersAlone[] = {"回", "节"};
+  static constexpr std::string_view kValueWords[] = {"版本", "版", "评分", "得分", "分数", "打分", "评级", "价格", "价", "指数", "汇率", "增长",
+                                                     "增速", "上涨", "下跌", "下降", "提高", "达到", "约", "视力", "体重", "身高", "平均", "均值",
+                                                     "成绩", "系数", "比例", "浓度", "电压", "温度", "利率", "税率"};
+  const auto dayBeforeWord = [&](std::size_t at, std::size_t end) {
+    if (!ideographAt(end) || startsWithAny(text, end, kMeasureHeads) || (startsWithAny(text, end, kCountersAlone) && !ideographAt(end + 3))) return false;
+    const bool afterValue = endsWithAny(text, at, kValueWords) ||
+                            std::any_of(words.joins.begin(), words.joins.end(), [&](std::string_view join) { return endsWith(text, at, join) && endsWithAny(text, at - join.size(), kValueWords); });
+    return !afterValue;
+  };
   // Years of four digits joined by a range word or a list's join, the last of 年: every one before
   // the last is a year too ("2019至2021年", "2019、2020和2021年"). What a look along the joins
   // found holds for every year it passed, so that each is looked at once.
@@ -877,17 +936,18 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
     const std::size_t end = digitsEnd(text, at);
     const std::size_t length = end - at;
     // A month and a day with a point between before the name of an event are that event's name,
-    // said digit by digit, the month ten as 十 ("5.1劳动节" -> 五一劳动节, "3.15晚会", "10.1" -> 十一),
+    // said digit by digit, the month ten before a day of one digit as 十 ("5.1劳动节" -> 五一劳动节,
+    // "3.15晚会", "10.1" -> 十一, "10.24" -> 一零二四),
     // and a month of two digits and the same day as the number doubled ("11.11" -> 双十一).
     if (words.lettered && startsFree(text, at) && length <= 2 && end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1])) {
       const std::size_t dayEnd = digitsEnd(text, end + 1);
       const unsigned long month = valueOf(text.substr(at, length)), day = valueOf(text.substr(end + 1, dayEnd - end - 1));
       if (dayEnd - end - 1 <= 2 && text[at] != '0' && text[end + 1] != '0' && tn::en::date::is_day_of_month(static_cast<long long>(month), static_cast<long long>(day)) &&
-          eventAt(dayEnd, true)) {
+          (eventAt(dayEnd, true) || dayBeforeWord(at, dayEnd))) {
         static constexpr std::string_view kDoubled[] = {"双十", "双十一", "双十二"};
         constexpr unsigned long kTenth = 10;
         if (month >= kTenth && day == month) out.append(kDoubled[month - kTenth]);
-        else out.append(month == kTenth ? std::string("十") : spelledDigits(text.substr(at, length))).append(spelledDigits(text.substr(end + 1, dayEnd - end - 1)));
+        else out.append(month == kTenth && day < kTenth ? std::string("十") : spelledDigits(text.substr(at, length))).append(spelledDigits(text.substr(end + 1, dayEnd - end - 1)));
         at = dayEnd;
         continue;
       }
@@ -909,7 +969,13 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
       at = lineStop;
       continue;
     }
-    if (const std::size_t groupsEnd = groupedLineEnd(at); groupsEnd > at && std::any_of(words.lineWords.begin(), words.lineWords.end(), [&](std::string_view word) { return afterCodeWord(at, word); })) {
+    // A national service line of ten digits in its groups of three, three and four is told by its
+    // head alone, as its dashed form is ("400 820 8820").
+    static constexpr std::string_view kNationalLineHeads[] = {"400 ", "800 "};
+    constexpr std::size_t kNationalLine = 12;
+    const std::size_t groupsEnd = groupedLineEnd(at);
+    const bool nationalLine = words.lettered && startsFree(text, at) && groupsEnd == at + kNationalLine && startsWithAny(text, at, kNationalLineHeads) && text[at + 7] == ' ';
+    if (groupsEnd > at && (nationalLine || std::any_of(words.lineWords.begin(), words.lineWords.end(), [&](std::string_view word) { return afterCodeWord(at, word); }))) {
       // The marks between the groups are not said, as in a line after an area code.
       out.append(spelledDigits(text.substr(at, groupsEnd - at)));
       at = groupsEnd;
@@ -963,6 +1029,15 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
     while (letters > 0 && capitalAt(letters)) --letters;
     const bool dashedCode = words.lettered && capitalAt(at) && codeStop > end && !decimal && (length <= 2 || endsWithAny(text, letters, kModelWords)) &&
                             nothingCounted(codeStop);
+    // A dashed pair right before the word of a shop is the shop's name, no range: its digits said
+    // without the dash ("7-11便利店" -> 七一一便利店).
+    static constexpr std::string_view kShops[] = {"便利店", "商店", "超市", "店"};
+    const bool shopName = words.lettered && startsFree(text, at) && (at == 0 || text[at - 1] != '-') && codeStop > end && codeStop == secondEnd && startsWithAny(text, codeStop, kShops);
+    if (shopName) {
+      out.append(spelledDigits(text.substr(at, length))).append(spelledDigits(text.substr(second, secondEnd - second)));
+      at = codeStop;
+      continue;
+    }
     if (dashedCode) {
       out.append(spelledCode(at, codeStop));
       at = codeStop;

@@ -112,6 +112,13 @@ std::string withSignsAfterScales(std::string_view text, const std::vector<SignNa
 std::string withLongOrdinalsApart(std::string_view text, const std::vector<std::string_view>& before,
                                   const std::vector<std::string_view>& after);
 
+// A Chinese year is said digit by digit, a count of years as the number: a round hundred or thousand
+// of four digits before 年间, and a round thousand but 2000 before 年 and 的, 后 or 之, are a count
+// ("1000年的等待", "1000年后的世界", "1900年间"), unless a word that opens a year or a point of time
+// stands before ("自1000年后", "公元1000年") or a season or a point of time after 的 ("1000年的冬天"). The word joiner is written between the number and 年, so
+// that the grammars read the number alone; `withoutJoiners` takes it out again.
+std::string withCountedYearsApart(std::string_view text);
+
 // Three groups of digits or more parted by points are no decimal. A year of four digits, a month
 // and a day ("2024.3.15", "1999.12.01") are a date, written with the signs of its parts
 // ("2024年3月15日"), which the grammars read; any other run is an address or a version

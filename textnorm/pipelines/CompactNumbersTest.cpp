@@ -302,6 +302,13 @@ TEST(CompactNumbers, ChineseCodesServiceLinesAndModels) {
       {"A100-200", "A100-200"},                 {"A3-5km长", "A3-5km长"},          {"A10-20%", "A10-20%"},
       {"A2-3小时", "A2-3小时"},                 {"x1-200", "x1-200"},
       {"电话+86 (10) 8765 4321", "电话+86 10 8765 4321"}, {"+86（10）87654321", "+86 10 87654321"}, {"+86 (10)", "+86 (10)"},
+      {"他的QQ是12345678", "他的QQ是一二三四五六七八"}, {"QQ：12345", "QQ：一二三四五"}, {"QQ为12345678901", "QQ为一二三四五六七八九零一"},
+      {"QQ为1234", "QQ为1234"},                 {"QQ为123456789012", "QQ为123456789012"}, {"QQ是12345678人", "QQ是12345678人"},
+      {"账户是6222021234567890123", "账户是六二二二零二一二三四五六七八九零一二三"}, {"微信是13912345", "微信是一三九一二三四五"},
+      {"拨打400 820 8820", "拨打四零零八二零八八二零"}, {"400 820 8820", "四零零八二零八八二零"}, {"800 810 8888咨询", "八零零八一零八八八八咨询"},
+      {"致电010 8765 4321", "致电零一零八七六五四三二一"}, {"请联系123 4567", "请联系一二三四五六七"}, {"拨打12 3456 7890", "拨打12 3456 7890"},
+      {"500 820 8820", "500 820 8820"},         {"400 8208 820", "400 8208 820"},       {"400 820 88201", "400 820 88201"},
+      {"1400 820 8820", "1400 820 8820"},       {"共有100 200 300人", "共有100 200 300人"},
       {"+1234 (10) 8765", "+1234 (10) 8765"},   {"5+86 (10) 8765", "5+86 (10) 8765"}, {"+86 (12345) 8765", "+86 (12345) 8765"},
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(withSpelledDigits(written, chinese_spelled_digits()), said) << written;
@@ -318,7 +325,7 @@ TEST(CompactNumbers, NumbersThatNameAnEventAServiceOrAListOfYears) {
       {"12.31晚会", "一二三一晚会"},       {"2.29活动", "二二九活动"},   {"2.30活动", "2.30活动"},     {"13.1晚会", "13.1晚会"},
       {"5.0晚会", "5.0晚会"},              {"05.1晚会", "05.1晚会"},     {"5.123晚会", "5.123晚会"},   {"1.5.1晚会", "1.5.1晚会"},
       {"5.4运动", "五四运动"},             {"5.1假期", "五一假期"},      {"3.5折促销", "3.5折促销"},   {"共3.15元", "共3.15元"},
-      {"5.1小节", "5.1小节"},              {"5.1中国共产党节", "5.1中国共产党节"}, {"5.1青年节", "五一青年节"}, {"11.11购物节", "双十一购物节"}, {"12.12大促", "双十二大促"}, {"10.10庆典", "双十庆典"},
+      {"5.1小节", "5.1小节"},              {"5.1中国共产党节", "五一中国共产党节"}, {"5.1青年节", "五一青年节"}, {"11.11购物节", "双十一购物节"}, {"12.12大促", "双十二大促"}, {"10.10庆典", "双十庆典"},
       {"11.12购物节", "一一一二购物节"}, {"5.5活动", "五五活动"}, {"5.20表白日", "五二零表白日"}, {"520表白", "五二零表白"},
       {"5.1放假三天", "五一放假三天"}, {"10.1出游", "十一出游"}, {"12.12年终盛典", "双十二年终盛典"}, {"618年中大促", "六一八年中大促"},
       {"2.5倍促销", "2.5倍促销"}, {"3.5折大促", "3.5折大促"}, {"300元促销", "300元促销"}, {"618放假", "618放假"}, {"2.5吉字节", "2.5吉字节"}, {"100千字节", "100千字节"},
@@ -331,9 +338,56 @@ TEST(CompactNumbers, NumbersThatNameAnEventAServiceOrAListOfYears) {
       {"2019、2020和2021年", "二零一九、二零二零和2021年"}, {"1990、2000至2010年间", "一九九零、二零零零至2010年间"},
       {"2019至2021年", "二零一九至2021年"}, {"2019、2020、2021", "2019、2020、2021"}, {"2019、202和2021年", "2019、202和2021年"},
       {"2019、2020个和2021年", "2019、2020个和2021年"},
+      {"10.24程序员节", "一零二四程序员节"}, {"10.9活动", "十九活动"}, {"12.25圣诞节", "一二二五圣诞节"},
+      {"7-11便利店", "七一一便利店"}, {"7-11店", "七一一店"}, {"去7-11超市", "去七一一超市"}, {"7-11-1店", "7-11-1店"}, {"7-11家店", "7-11家店"},
+      {"A7-11店", "A7-11店"}, {"7-11", "7-11"},
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(withSpelledDigits(written, chinese_spelled_digits()), said) << written;
   for (const char* written : {"5.1劳动节", "618大促", "12306買票"}) EXPECT_EQ(withSpelledDigits(written, japanese_spelled_digits()), written);
+}
+
+// A dotted month and day before a verb or a noun is a date whatever the word (each date's reading
+// before each kind of word), but a decimal before what opens a unit, a counter, a scale or a
+// measure, after a word of a value, before a mark or at the end; an invalid month or day, a zero
+// first and a number before keep it a decimal too.
+TEST(CompactNumbers, DottedMonthAndDayBeforeAWordIsADate) {
+  const std::pair<const char*, const char*> dates[] = {{"10.1", "十一"}, {"12.12", "双十二"}, {"6.18", "六一八"}, {"3.8", "三八"}, {"1.31", "一三一"}};
+  for (const char* word : {"回家", "狂欢", "购物", "节快乐", "期间", "那天"}) {
+    for (const auto& [written, said] : dates) {
+      for (const char* before : {"", "我们", "，"}) {
+        EXPECT_EQ(withSpelledDigits(std::string(before) + written + word, chinese_spelled_digits()), std::string(before) + said + word) << written << word;
+      }
+    }
+  }
+  for (const char* unit : {"公斤", "千克", "毫升", "平方米", "英寸", "小时", "分", "秒", "米", "斤", "吨", "升", "度", "倍", "折", "成", "级", "星",
+                           "寸", "元", "块", "毛", "美元", "日元", "万", "亿", "个", "次", "岁", "年", "天", "周", "代", "版", "声道", "码",
+                           "杯", "份", "比", "多", "以上", "左右", "吉字节", "赫兹", "瓦", "%", "?", "", "e", "人", "张", "光年", "星期",
+                           "回", "节", "回。", "场", "遍"}) {
+    const std::string text = std::string("10.1") + unit;
+    EXPECT_EQ(withSpelledDigits(text, chinese_spelled_digits()), text) << unit;
+  }
+  for (const char* text : {"版本1.2更新", "评分9.10回家", "评分是9.10回家", "价格为3.8购买", "13.1回家", "2.30回家", "10.0回家", "10.01回家",
+                           "010.1回家", "1.10.1回家", "A10.1回家", "10.123回家"}) {
+    EXPECT_EQ(withSpelledDigits(text, chinese_spelled_digits()), text) << text;
+  }
+  EXPECT_EQ(withSpelledDigits("10.1回家", japanese_spelled_digits()), "10.1回家");
+}
+
+// A round count of years before 年 and a word of a span or of what follows is a count, the number
+// parted from 年 by the word joiner: each roundness at its bound and past it, each word after, 2000
+// a year but within, and a word that opens a year before.
+TEST(CompactNumbers, RoundCountsOfYearsArePartedFromTheirSign) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"1000年的等待", "1000\u2060年的等待"}, {"1000年后的世界", "1000\u2060年后的世界"}, {"3000年之后", "3000\u2060年之后"},
+      {"1000年间", "1000\u2060年间"},       {"1900年间", "1900\u2060年间"},           {"2000年间", "2000\u2060年间"},
+      {"2000年的夏天", "2000年的夏天"},       {"2000年后", "2000年后"},                 {"1900年的时候", "1900年的时候"},
+      {"1950年间", "1950年间"},               {"1100年后", "1100年后"},                 {"1000年", "1000年"},
+      {"1000年前", "1000年前"},               {"100年间", "100年间"},                   {"10000年间", "10000年间"},
+      {"自1000年后", "自1000年后"},           {"公元1000年的", "公元1000年的"},          {"到1000年的", "到1000年的"},
+      {"1000年的冬天", "1000年的冬天"},       {"1000年的那天", "1000年的那天"},         {"1000年的时候", "1000年的时候"},
+      {"21000年间", "21000年间"},             {"A1000年间", "A1000年间"},               {"1000年级的", "1000年级的"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(withCountedYearsApart(written), said) << written;
 }
 
 // Two parts after a word of a length are minutes and seconds, after a word of hours taken hours

@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/Determiner.h"
+#include "textnorm/core/DevanagariDigits.h"
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/pipelines/CompactNumbers.h"
 
@@ -119,21 +120,6 @@ const PairWords* wordsOf(std::string_view code) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// `word` with the Devanagari digits (U+0966 to U+096F) as ASCII ones, which Hindi writes alike.
-std::string devanagariAsAscii(std::string_view word) {
-  std::string out;
-  for (std::size_t at = 0; at < word.size(); ++at) {
-    const bool devanagari = at + 2 < word.size() && word[at] == '\xE0' && word[at + 1] == '\xA5' &&
-                            static_cast<unsigned char>(word[at + 2]) >= 0xA6 && static_cast<unsigned char>(word[at + 2]) <= 0xAF;
-    if (!devanagari) {
-      out += word[at];
-      continue;
-    }
-    out += static_cast<char>('0' + static_cast<unsigned char>(word[at + 2]) - 0xA6);
-    at += 2;
-  }
-  return out;
-}
 
 enum class Side { whole, grouped, decimal, time, ordinal };
 
@@ -456,7 +442,7 @@ std::string with_read_ratio_pairs(std::string_view text, std::string_view code) 
     const bool cueBefore = ratioNounBefore;
     ratioNounBefore = !endsClause(word) && (ratioNounBefore || listedIn(words->ratioNouns, bare_word(word)));
     // An hour's shape, one or two digits and two, with the marks that end a word after it.
-    const std::string digits = code == "hi" ? devanagariAsAscii(word) : std::string(word);
+    const std::string digits = code == "hi" ? devanagari_as_ascii(word) : std::string(word);
     std::size_t end = digits.size();
     while (end > 0 && std::string_view(".,;!?)\"").find(digits[end - 1]) != std::string_view::npos) --end;
     const std::size_t colon = digits.find(':');
@@ -541,7 +527,7 @@ std::string with_read_dashed_pairs(std::string_view typed, std::string_view code
     for (const std::string_view s : {"€", "$", "£"}) {
       if (sentence[i].size() > s.size() && sentence[i].substr(0, s.size()) == s && isDigit(sentence[i][s.size()])) sign = s;
     }
-    const std::string word = code == "hi" ? devanagariAsAscii(sentence[i]) : std::string(sentence[i]);
+    const std::string word = code == "hi" ? devanagari_as_ascii(sentence[i]) : std::string(sentence[i]);
     const auto pair = pairOf(std::string_view(word).substr(sign.size()), *words);
     if (!pair) {
       out.append(sentence[i]);

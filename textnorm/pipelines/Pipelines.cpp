@@ -23,6 +23,8 @@
 #include "textnorm/pipelines/SlashedDate.h"
 #include "textnorm/pipelines/GermanShorthand.h"
 #include "textnorm/pipelines/HalfBeforeNoun.h"
+#include "textnorm/pipelines/HindiFraction.h"
+#include "textnorm/pipelines/HindiYear.h"
 #include "textnorm/pipelines/HourOne.h"
 #include "textnorm/pipelines/IsoDate.h"
 #include "textnorm/pipelines/SeasonYears.h"
@@ -470,7 +472,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
     const std::string scored =
         withShapedRatios(withCompactPairs(withDashedScores(withScoresAfterYi(withScaledRanges(said, kRange)), kScores), {"比", "到", "", {"时间", "营业", "上班", "办公", "开放"}, "", {"号", "楼", "栋", "幢", "室", "单元", "层"}}), kShapes, "比");
-    const std::string written = withLongOrdinalsApart(withNamesApart(withSpelledDigits(scored, chinese_spelled_digits()), {"元", "英镑"}), {"第"}, {});
+    const std::string written = withLongOrdinalsApart(withNamesApart(withCountedYearsApart(withSpelledDigits(scored, chinese_spelled_digits())), {"元", "英镑"}), {"第"}, {});
     return withoutJoiners(run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, ""));
   }
   if (code == "ja") {
@@ -510,11 +512,13 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
+  // Hindi fractions in Devanagari digits or of one character are read as the ASCII ones are.
+  const std::string fractions = code == "hi" ? with_hindi_fractions_in_ascii(text) : std::string(text);
   // A month written short is written with its name, as the grammars read a date's month, and a
   // season's second year whole, as they read two years. A German one before a masculine noun in
   // the accusative is said as such.
   const std::string signsSaid = with_leading_signs_said(
-      with_short_prices_apart(with_masculine_accusative_ones(with_season_years_whole(with_short_months_named(text, code), code), code), code), code);
+      with_short_prices_apart(with_masculine_accusative_ones(with_season_years_whole(with_short_months_named(fractions, code), code), code), code), code);
   const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid, code);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
   const DurationWords* durations = durationWordsOf(code);
@@ -526,10 +530,17 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
       with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(with_hour_one_as_clock(with_quoted_years_bare(timed, code), code)), code), code), code);
   const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_french_ordinals_plain(with_named_slashed_months(marked, code), code), code), code);
   // One half before its noun agrees with it as the one of the noun the grammars say does.
+<<<<<<< HEAD
   // A German year that ends a clause after a verb of time is said as the road says a year, and a
   // woman's place as it says a feminine's ordinal.
   const auto say = [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); };
   const std::string apart = with_halves_agreeing(with_feminine_places_said(with_clause_end_years_said(named, code, say), code, say), code, say);
+=======
+  const auto say = [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); };
+  const std::string halves = with_halves_agreeing(named, code, say);
+  // A Hindi year where the words around it name one that the grammars do not see.
+  const std::string apart = code == "hi" ? with_hindi_years_said(halves, say) : halves;
+>>>>>>> main
   std::string spoken;
   if (code == "fr") {
     spoken = with_french_plurals_joined(withElidedOf(run(grammars, Slot::FR_CLASSIFY, Slot::FR_VERBALIZE, std::nullopt, with_read_dashed_pairs(with_day_first_dates(withRoundScalesUnparted(apart), "fr"), "fr"), " ")));

@@ -50,6 +50,14 @@ const DayWords* dayWordsOf(std::string_view code) {
   return found == std::end(kDayWords) ? nullptr : found;
 }
 
+}  // namespace
+
+const std::array<std::string_view, 12>* month_names_of(std::string_view code) {
+  const DayWords* words = dayWordsOf(code);
+  return words == nullptr ? nullptr : &words->months;
+}
+
+namespace {
 
 // The day and the month of a pair that `word` starts with at `at` ("5/6", "30/06"), and where the
 // marks after it begin.

@@ -5,10 +5,15 @@
 // तक"), the pair is written with the month's name ("el 5 de junio", "le 5 juin", "il 30 giugno",
 // "30 जून तक"), which the grammars read as a date; they read the bare pair as a fraction ("cinco
 // sextos") or leave it.
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace textnorm::fst {
+
+// The names of the months of `code` ("es", "fr", "it", "de", "hi") as its grammars read them, January
+// first, or none for another language.
+const std::array<std::string_view, 12>* month_names_of(std::string_view code);
 
 // `text` with each day and month of `code` ("es", "fr", "it", "hi"; any other is left) written
 // with the month's name: the day one the month has, the month 1 to 12, either with a leading

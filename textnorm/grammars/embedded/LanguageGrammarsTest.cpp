@@ -1410,6 +1410,16 @@ TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
       {"hi", "15 अगस्त 1111 को।", "पंद्रह अगस्त ग्यारह सौ ग्यारह को।"},
       {"hi", "15 अगस्त 1900 को।", "पंद्रह अगस्त उन्नीस सौ को।"},
       {"hi", "15 अगस्त 2000 को।", "पंद्रह अगस्त दो हज़ार को।"},
+      // A year after a month and a comma, in either digit set, and one opening a sentence before "में".
+      {"hi", "मेरा जन्म 5 मई, 1990 को हुआ।", "मेरा जन्म पाँच मई, उन्नीस सौ नब्बे को हुआ।"},
+      {"hi", "मेरा जन्म ५ मई, १९९० को हुआ।", "मेरा जन्म पाँच मई, उन्नीस सौ नब्बे को हुआ।"},
+      {"hi", "1947 में आज़ादी मिली।", "उन्नीस सौ सैंतालीस में आज़ादी मिली।"},
+      {"hi", "मेरे पास 1947 रुपये हैं।", "मेरे पास एक हज़ार नौ सौ सैंतालीस रुपये हैं।"},
+      // Fractions in either digit set and of one character.
+      {"hi", "१/२ किलो दो", "आधा किलो दो"}, {"hi", "३/४ कप", "तीन चौथाई कप"}, {"hi", "½ किलो", "आधा किलो"},
+      // Chinese counts of years and dotted dates before a word.
+      {"zh", "1000年的等待", "一千年的等待"}, {"zh", "1000年后的世界", "一千年后的世界"}, {"zh", "2000年的夏天", "二零零零年的夏天"},
+      {"zh", "10.1回家", "十一回家"}, {"zh", "3.8公斤", "三点八公斤"},
       {"it", "Il 10º posto.", "Il decimo posto."},
       {"it", "Il 11º posto.", "Il undicesimo posto."},
       {"it", "Il 13º posto.", "Il tredicesimo posto."},
@@ -2691,7 +2701,9 @@ TEST(LanguageGrammars, WhatStandsBesideADigitRunTellsATelephoneNumberFromAQuanti
   // Neither a telephone number nor a quantity starts inside a digit run.
   EXPECT_EQ(spoken("1139 1234 5678", "zh"), "一千一百三十九 一千二百三十四 五千六百七十八");
   EXPECT_EQ(spoken("113800000000公里", "zh"), "一千一百三十八亿公里");
-  EXPECT_EQ(spoken("QQ123456789", "zh"), "QQ一亿二千三百四十五万六千七百八十九");
+  // An account's number after the name of its service is its code, with a join or none.
+  EXPECT_EQ(spoken("QQ123456789", "zh"), "QQ一二三四五六七八九");
+  EXPECT_EQ(spoken("QQ123456789人", "zh"), "QQ一亿二千三百四十五万六千七百八十九人");
   EXPECT_EQ(spoken("打120急救", "zh"), "打一二零急救");
   // Per mille is said before its number, as per cent is.
   EXPECT_EQ(spoken("3‰", "zh"), "千分之三");

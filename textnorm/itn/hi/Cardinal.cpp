@@ -2,6 +2,7 @@
 
 #include "textnorm/itn/hi/Measure.h"
 #include "textnorm/itn/hi/Money.h"
+#include "textnorm/itn/hi/Score.h"
 
 #include <algorithm>
 #include <array>
@@ -275,7 +276,7 @@ constexpr std::string_view kPhraseNouns[] = {"बात", "दिन", "बा�
 // and the singular of the rupee, which the money pass leaves.
 constexpr std::string_view kCountedAfterOne[] = {"नंबर", "रुपया"};
 
-// Whether a lone "एक" at `at` says no number: the article before a describing word or a noun of a
+// Whether a lone "एक" at `at` says no number: "one more" before "और" and no number, the article before a describing word or a noun of a
 // phrase of "एक" (but after a word of quantity: "सिर्फ एक बार" counts), the article that opens a
 // sentence before a word that is no unit, currency, postposition or other number ("एक किताब लाओ";
 // "एक किलो", "एक या दो", "एक से दस" count), or "one" (united) between a plural subject and a verb "to
@@ -286,6 +287,9 @@ bool saysNoCount(const Words& cores, const std::vector<std::string_view>& marks,
   if (at > 0 && marks[at - 1].empty() && cardinal::is_numberish(cores[at - 1])) return false;
   const std::string_view next = cores[at + 1];
   if (listed(kDescribingWords, next)) return true;
+  // "एक और" before a word that is no number says "one more", "another" ("एक और बात", "एक और कप"):
+  // "एक और दो" joins two counts.
+  if (next == "और") return at + 2 == n || !marks[at + 1].empty() || !cardinal::is_numberish(cores[at + 2]);
   const bool clauseGoesOn = at > 0 && marks[at - 1].empty();
   if (listed(kPhraseNouns, next)) return !clauseGoesOn || !listed(kQuantityWords, cores[at - 1]);
   if (at == 0 ? opensSentence : ends_sentence(marks[at - 1])) {
@@ -389,6 +393,9 @@ Chain chainAt(const Words& cores, const std::vector<std::string_view>& marks, st
     run = end + 1;
   }
   chain.idiom = chain.idiom || (chain.end < n && marks[chain.end - 1].empty() && holdsWrittenNumber(cores[chain.end]));
+  // Two numbers side by side before a game's result are its score's counts ("पांच तीस से हराया").
+  constexpr std::size_t kScoreSides = 2;
+  if (chain.end - at == kScoreSides && marks[at].empty() && marks[at + 1].empty() && score::result_at(cores, chain.end)) chain.idiom = false;
   return chain;
 }
 

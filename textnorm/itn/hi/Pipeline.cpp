@@ -10,6 +10,7 @@
 #include "textnorm/itn/hi/Measure.h"
 #include "textnorm/itn/hi/Money.h"
 #include "textnorm/itn/hi/Ordinal.h"
+#include "textnorm/itn/hi/Score.h"
 #include "textnorm/itn/hi/Telephone.h"
 #include "textnorm/itn/hi/Time.h"
 #include "textnorm/itn/hi/Whitelist.h"
@@ -136,7 +137,7 @@ std::string passes(std::string_view text, bool opensSentence = true) {
                                             hi::decimal::process}),
                             opensSentence);
   // The cardinal pass reads the marks itself: a comma of a list joins counts ("दो, तीन किताबें").
-  return byClause(counted, {hi::telephone::process, hi::address::process});
+  return byClause(counted, {hi::score::process, hi::telephone::process, hi::address::process});
 }
 
 }  // namespace

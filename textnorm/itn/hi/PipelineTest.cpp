@@ -578,6 +578,21 @@ TEST(HindiPipeline, ABarePairBeforeAFunctionWordIsATime) {
   EXPECT_EQ(normalize_hi("पांच तीस लोग"), "पांच तीस लोग");
 }
 
+// Two counts said one after the other before "से" and a verb of a result, or "की" and a win, a loss or
+// a lead, are a score, each side of one word or two; another word after them, a third count, or a
+// side of three digits keep the counts apart.
+TEST(HindiPipeline, TwoCountsBeforeAResultAreAScore) {
+  const Pair frames[] = {{"", ""}, {"भारत ने ", "।"}, {"कल टीम ", " और खुश हुई"}};
+  const Pair forms[] = {
+      {"दो एक से जीता", "२-१ से जीता"},   {"तीन शून्य से हराया", "३-० से हराया"}, {"चार दो से हारे", "४-२ से हारे"},
+      {"पाँच तीन से जीती", "५-३ से जीती"}, {"दो एक की बढ़त", "२-१ की बढ़त"},      {"एक शून्य की जीत", "१-० की जीत"},
+      {"दो एक से मात दी", "२-१ से मात दी"}, {"दो एक से", "२ १ से"},            {"दो एक से गया", "२ १ से गया"},
+      {"दो एक तीन से जीता", "२ १ ३ से जीता"}, {"पांच तीस से हराया", "५-३० से हराया"}, {"ग्यारह पचपन से जीता", "११-५५ से जीता"},
+      {"पांच तीस से आया", "५:३० से आया"},
+  };
+  expectInEveryFrame(frames, forms);
+}
+
 // A quarter or half word and a number before a word it counts is that share of one as a decimal,
 // every share word alike ("साढ़े तीन साल" three and a half years); before a clock word, a postposition
 // or at the end it is a clock time; before a unit a measure. An hour said before a clock word is one
@@ -650,6 +665,10 @@ TEST(HindiPipeline, OneIsTheArticleBeforeAPhraseNounAndOpeningASentence) {
       // A word of quantity or a number before it, and a noun inside the clause.
       {"सिर्फ एक दिन", "सिर्फ १ दिन"}, {"केवल एक बार", "केवल १ बार"}, {"सौ एक दिन", "१०१ दिन"},
       {"मैंने एक किताब खरीदी", "मैंने १ किताब खरीदी"}, {"मैंने कल एक बात कही", "मैंने कल एक बात कही"},
+      // "One more" before "और" and a word that is no number, anywhere in the clause.
+      {"एक और बात", "एक और बात"}, {"मुझे एक और कप चाहिए", "मुझे एक और कप चाहिए"}, {"बस एक और", "बस एक और"},
+      {"सिर्फ एक और मौका", "सिर्फ एक और मौका"}, {"एक और, बस", "एक और, बस"},
+      {"एक और दो", "१ और २"}, {"एक और दो किताबें", "१ और २ किताबें"}, {"सौ एक और बात", "१०१ और बात"},
   };
   expectInEveryFrame(frames, forms);
 }

@@ -349,6 +349,11 @@ constexpr std::string_view kVerbNouns[] = {
 constexpr std::string_view kCounterVerbs[] = {
 #include "textnorm/itn/zh/CounterVerbList.inc"
 };
+// The other words of two characters that start with a counting character that is also a verb, or with 张: a
+// verb and its object that jieba files as a noun or a name ("开口", "回家", "张嘴").
+constexpr std::string_view kVerbObjects[] = {
+#include "textnorm/itn/zh/VerbObjectList.inc"
+};
 
 // A lone 一 and a counter before an adverb or a verb say how an action is done and count nothing:
 // "我们一块走吧" (together), "他一时想不起来" (for a moment), "我一眼就认出来了" (at a glance). A count goes
@@ -422,21 +427,20 @@ bool afterSubjectOrAdverb(const cjk::ScalarText& chars, std::size_t at) {
 // A lone 一 right before an action with 就 or 便 a few characters on says "as soon as" and counts nothing:
 // "我一看就懂", "他一听就明白了", "我一到家就睡了", "她一喝水就哭了", "他一拿起电话就笑了", with the subject of
 // what follows before the 就 or not ("他一开口大家就笑了"). The action is a verb, or a verb of two characters that
-// starts with a counter ("他一回头就走了", "一出门就下雨"), or, after the one who acts or an adverb, a counter
-// that is also a verb and its object ("他一开口就走了", "她一回家就哭了", "他一张嘴就走了": 张 opens the mouth). A
-// counter after the 一 that counts what follows it makes a count ("一天就完成了", "一个就够了", "一张纸就够了",
-// "他一分钟就跑完了").
+// starts with a counter ("他一回头就走了", "一出门就下雨"), or, after the one who acts or an adverb, a word of a
+// counter that is also a verb and its object ("他一开口就走了", "她一回家就哭了", "他一张嘴就走了": 张 opens the
+// mouth). A counter after the 一 that counts what follows it makes a count ("一天就完成了", "一个就够了",
+// "一张纸就够了", "他一分钟就跑完了", "他一包烟就抽完了").
 bool asSoonAs(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::size_t kLongestAction = 4;
-  static constexpr std::u32string_view kTimeUnits = U"年月天日周时分秒点";
   if (to != from + 1 || chars[from] != U'一' || to + 1 >= chars.size()) return false;
+  const auto listed = [&](const auto& words) {
+    return std::binary_search(std::begin(words), std::end(words), chars.bytes(to, to + 2));
+  };
   std::size_t action = 0;
   if (isVerb(chars, to)) {
     action = 1;
-  } else if (std::binary_search(std::begin(kCounterVerbs), std::end(kCounterVerbs), chars.bytes(to, to + 2))) {
-    action = 2;
-  } else if ((isAnyVerb(chars[to]) || chars[to] == U'张') && kTimeUnits.find(chars[to]) == std::u32string_view::npos &&
-             afterSubjectOrAdverb(chars, from) && isIdeograph(chars[to + 1]) && !is_numeral(chars[to + 1])) {
+  } else if (listed(kCounterVerbs) || (listed(kVerbObjects) && afterSubjectOrAdverb(chars, from))) {
     action = 2;
   }
   if (action == 0) return false;
@@ -770,6 +774,22 @@ bool aKindOf(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return to == from + 1 && chars[from] == U'一' && to + 1 < chars.size() && chars[to] == U'种' && describedAt(chars, to + 1);
 }
 
+// 两头 before an adverb says "both ends", "both sides", and counts nothing: "两头都不讨好", "两头不讨好", "两头也".
+// Two head of cattle are counted with what they are ("两头牛"), or where nothing follows ("买了两头").
+bool bothEnds(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  return to == from + 1 && chars[from] == U'两' && to + 1 < chars.size() && chars[to] == U'头' &&
+         std::binary_search(std::begin(kAdverbs), std::end(kAdverbs), chars.bytes(to + 1, to + 2));
+}
+
+// One digit and 分 before a likeness, a cause or a state say that many tenths of it, a share, and count
+// nothing: "他有三分像他爸", "七分靠打拼", "三分天注定", "八分饱". Points and minutes are counted ("得了三分",
+// "三分钟"), and so is a share of two digits or more ("九十分像"; "十分像" is "very like").
+bool shareOfTen(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kShared = U"像似靠天饱醉熟";
+  return to == from + 1 && is_digit(chars[from]) && to + 1 < chars.size() && chars[to] == U'分' &&
+         kShared.find(chars[to + 1]) != std::u32string_view::npos;
+}
+
 // The characters that make a noun with 元 before them in python3-jieba's dictionary ("元素", "元组"), made
 // by tools/make_zh_numeral_words.py.
 constexpr std::u32string_view kYuanNouns =
@@ -829,7 +849,8 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          wholeOf(chars, from, to) || oneOfMine(chars, from, to) || firstHand(chars, from, to) ||
          aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to) ||
          oneGroup(chars, from, to) || ofQuality(chars, from, to) || allOver(chars, from, to) ||
-         namedWithYuan(chars, from, to) || namesAShape(chars, from, to) || saying::in_saying(chars, from, to) ||
+         bothEnds(chars, from, to) || shareOfTen(chars, from, to) || namedWithYuan(chars, from, to) ||
+         namesAShape(chars, from, to) || saying::in_saying(chars, from, to) ||
          cjk::in_paired_ones(chars, from, to, is_numeral, kRates, kCompoundUnits) ||
          cjk::in_approximate_pair(chars, from, to, is_numeral, kDateUnits);
 }
