@@ -1016,7 +1016,8 @@ std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t
                                                   "all for one",          "one too many",            "one hell of a",
                                                   "one heck of a",        "two to tango",            "two and two together",
                                                   "two peas in a pod",    "two way street",          "#'s a crowd",
-                                                  "#'s company",          "# o'clock shadow"};
+                                                  "#'s company",          "# o'clock shadow",
+                                                  "a stitch in time saves nine"};
   static constexpr std::string_view kNicknames[] = {"the big #", "the fab #", "the famous #", "the magnificent #",
                                                     "the final #", "the fantastic #"};
   static const auto said = [] {

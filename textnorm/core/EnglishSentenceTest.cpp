@@ -1194,7 +1194,7 @@ TEST_F(English, ANumberWordOfAnIdiomStaysAWord) {
                 {"the big five", "the big five"}, {"the fab four played", "the fab four played"},
                 {"the magnificent seven are back", "the magnificent seven are back"},
                 {"i'm at one with nature", "i'm at one with nature"}, {"five o'clock shadow", "five o'clock shadow"},
-                {"a nine o'clock shadow", "a nine o'clock shadow"},
+                {"a nine o'clock shadow", "a nine o'clock shadow"}, {"a stitch in time saves nine", "a stitch in time saves nine"},
                 // the numbers
                 {"we are one hour late", "we are 1 h late"}, {"we are one dollar short", "we are $1 short"},
                 {"we are one or two", "we are 1 or 2"}, {"we are two", "we are 2"}, {"one of us", "one of us"},

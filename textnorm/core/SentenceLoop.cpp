@@ -253,6 +253,7 @@ std::optional<SpanMatch> numberSaying(const std::vector<Pretoken>& tokens, std::
     std::initializer_list<std::string_view> words;
     bool endsClause;
   } kSayings[] = {{"fr", {"les", "quatre", "cents", "coups"}, false},
+                  {"fr", {"les", "cent", "pas"}, false},
                   {"fr", {"premier", "arrivé", "premier", "servi"}, false},
                   {"fr", {"moins", "une"}, true},
                   {"fr", {"sur", "*", "trente", "et", "un"}, false},
@@ -274,6 +275,41 @@ std::optional<SpanMatch> numberSaying(const std::vector<Pretoken>& tokens, std::
     if (same) return SpanMatch{join_span(tokens, start, end), end};
   }
   return std::nullopt;
+}
+
+// The French "premier" and "second" in each of their forms.
+constexpr std::string_view kFrenchRanks[] = {"premier", "première", "premiers", "premières",
+                                             "second",  "seconde",  "seconds",  "secondes"};
+
+// Whether the French "premier" or "second" at `start`, in any of its forms, ranks nothing: after
+// the noun it describes ("des matières premières", "un nombre premier"), after a count of the
+// first ones, which is no rank of its own ("les deux premiers"), or after "en" where no noun
+// follows it ("passe en premier": first). After a determiner, a preposition or a copula it is
+// the rank ("au premier étage", "il est premier").
+bool frenchRankOfNoOrder(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language) {
+  if (language != "fr" || start == 0 || tokens[start].separator.empty() ||
+      !listed(kFrenchRanks, quillory::text::toLower(tokens[start].text))) {
+    return false;
+  }
+  const std::string before = quillory::text::toLower(tokens[start - 1].text);
+  const bool ends = start + 1 == tokens.size() || tokens[start + 1].separator.empty() || isLoneMark(tokens[start + 1]);
+  if (before == "en") return ends || is_function_word(language, tokens[start + 1].text);
+  const bool lowerWord = std::all_of(tokens[start - 1].text.begin(), tokens[start - 1].text.end(),
+                                     [](unsigned char c) { return (c >= 'a' && c <= 'z') || c >= 0x80; });
+  return lowerWord && !is_determiner(language, before) && !is_function_word(language, before) &&
+         !is_preposition_before_noun(language, before) && !is_copula(language, before) &&
+         !is_adjective_before_noun(language, before);
+}
+
+// Whether the French match [start, match.end) is a count and "premier" after it ("deux premiers",
+// which the ordinal grammar reads as one rank): the count is read alone. ("une seconde" is the
+// unit of time.)
+bool frenchCountBeforeRank(const std::vector<Pretoken>& tokens, std::size_t start, const SpanMatch& match,
+                           std::string_view language) {
+  return language == "fr" && match.end > start + 1 && !tokens[match.end - 1].separator.empty() &&
+         quillory::text::toLower(tokens[match.end - 1].text).rfind("premi", 0) == 0 &&
+         listed(kFrenchRanks, quillory::text::toLower(tokens[match.end - 1].text)) &&
+         itn::fr::cardinal::words_to_number(quillory::text::toLower(join_span(tokens, start, match.end - 1)));
 }
 
 // Whether the French "moins" or Spanish "menos" at `start` says "least" or "less" after the words
@@ -1748,13 +1784,16 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
           return std::optional<SpanMatch>();
         }
         if (auto said = numberSaying(tokens, start, endLimit, language)) return said;
-        if (language == "fr" && in_fixed_phrase(tokens, start, language)) return std::optional<SpanMatch>(SpanMatch{tokens[start].text, start + 1});
+        if (language == "fr" && (in_fixed_phrase(tokens, start, language) || frenchRankOfNoOrder(tokens, start, language))) {
+          return std::optional<SpanMatch>(SpanMatch{tokens[start].text, start + 1});
+        }
         if (auto day = day_after_day_and_month(tokens, start, language, classify)) return day;
         if (auto minutes = minutesBeforeTheHour(tokens, start, language, isNumberWord)) return minutes;
         if (auto code = telephones ? spoken_code(tokens, start, endLimit, language, isNumberWord) : std::nullopt) return code;
         if (auto grouped = telephones ? groups.read(start, endLimit, readGroups) : std::nullopt) return grouped;
         if (auto price = short_price(tokens, start, endLimit, language, isNumberWord, classify)) return price;
         auto match = find_best_span(tokens, start, endLimit, classify);
+        if (match && frenchCountBeforeRank(tokens, start, *match, language)) match = find_best_span(tokens, start, match->end - 1, classify);
         if (match) {
           const MarkWord markWord = markWordBeforeANumber(tokens, start, *match, language, isNumberWord);
           if (markWord == MarkWord::kNoun) match = SpanMatch{tokens[start].text, start + 1};

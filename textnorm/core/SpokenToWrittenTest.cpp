@@ -4254,7 +4254,7 @@ TEST(DictatedSentence, ASecondBeforeItsNounIsTheOrdinal) {
 TEST(DictatedSentence, ASayingOfNumbersStaysAsSaid) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"", "."}, {"alors ", ", bon"}};
   for (const char* said : {"faire les quatre cents coups", "premier arrivé premier servi", "il était moins une",
-                           "il s'est mis sur son trente et un", "mets-toi sur ton trente et un"}) {
+                           "il s'est mis sur son trente et un", "mets-toi sur ton trente et un", "il fait les cent pas"}) {
     for (const auto& [before, after] : frames) {
       const std::string text = std::string(before) + said + after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "fr", 16), text) << text;
@@ -4480,12 +4480,27 @@ TEST(SpokenOrdinal, AFrenchRankWordInAFixedPhraseStaysAWord) {
       {"les premiers soins", "les premiers soins"},   {"à première vue", "à première vue"},
       {"au premier plan", "au premier plan"},         {"au second plan", "au second plan"},
       {"une seconde nature", "une seconde nature"},   {"un second souffle", "un second souffle"},
-      {"le premier venu", "le premier venu"},
+      {"le premier venu", "le premier venu"},         {"de premier ordre", "de premier ordre"},
+      {"de première nécessité", "de première nécessité"}, {"en première ligne", "en première ligne"},
       // A rank before another noun, or without the phrase's word before it.
       {"au premier étage", "au 1ᵉʳ étage"},           {"la troisième fois", "la 3ᵉ fois"},
       {"le deuxième lieu", "le 2ᵉ lieu"},             {"le premier mai", "le 1ᵉʳ mai"},
       {"au premier lieu", "au 1ᵉʳ lieu"},             {"les premières places", "les 1ʳᵉˢ places"}};
   expectFramed("fr", {{"", ""}, {"c'est ", " que je viens"}, {"alors ", "."}}, phrases);
+}
+
+// A French rank word after the noun it describes, after a count of the first ones or after "en"
+// with no noun is no rank and stays a word; after a determiner, a preposition or a copula it is.
+TEST(SpokenOrdinal, AFrenchRankWordAfterItsNounOrACountRanksNothing) {
+  expectFramed("fr", {{"", ""}, {"alors ", "."}},
+               {{"des matières premières", "des matières premières"}, {"un nombre premier", "un nombre premier"},
+                {"il passe en premier", "il passe en premier"}, {"les deux premiers", "les deux premiers"},
+                {"les trois premières places", "les trois premières places"}, {"les vingt premiers", "les 20 premiers"},
+                {"un problème de second ordre", "un problème de second ordre"}, {"la première dame", "la première dame"},
+                {"un premier pas", "un premier pas"}, {"à la première occasion", "à la première occasion"},
+                {"au premier étage", "au 1ᵉʳ étage"}, {"il est premier", "il est 1ᵉʳ"}, {"c'est le premier", "c'est le 1ᵉʳ"},
+                {"le tout premier jour", "le tout 1ᵉʳ jour"}, {"en premier étage", "en 1ᵉʳ étage"},
+                {"le vingt et unième", "le 21ᵉ"}});
 }
 
 // A count of the equal parts of a whole ("two halves", "four quarters") is no fraction of one

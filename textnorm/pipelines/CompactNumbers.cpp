@@ -861,15 +861,17 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
   // Whether the name of an event stands at `at`: a word of `kEvents`, or of `kNamedEvents` after up
   // to three ideographs that name it ("年终盛典"), or of `kDayEvents` after a day (a holiday or a trip,
   // "5.1放假"), or a festival's, two or three ideographs and 节 ("劳动节", "建党节"), which no word a count
-  // stands before opens ("300多节课") and no unit of bytes is ("2.5吉字节").
+  // stands before opens ("300多节课"), but one after a day ("10.31万圣节"), and no unit of bytes is ("2.5吉字节").
   static constexpr std::string_view kBytes = "字节";
   const auto eventAt = [&](std::size_t at, bool day) {
     // A discount or a multiple ("3.5折", "2倍") names nothing, nor does a count.
     static constexpr std::string_view kMeasures[] = {"折", "倍"};
     if (startsWithAny(text, at, kMeasures)) return false;
     if (startsWithAny(text, at, kEvents) || (day && startsWithAny(text, at, kDayEvents))) return true;
-    if (startsWithAny(text, at, words.counted)) return false;
     constexpr std::size_t kIdeograph = 3, kFewest = 2, kMost = 3;
+    // After a month and a day a festival's name may open with one such word, not with two
+    // ("10.31万圣节"; "3.5万元节省" counts).
+    if (startsWithAny(text, at, words.counted) && !(day && ideographAt(at + kIdeograph) && !startsWithAny(text, at + kIdeograph, words.counted))) return false;
     for (std::size_t count = 0, k = at; count <= kMost && ideographAt(k); ++count, k += kIdeograph) {
       if (startsWith(text, k, kFestival)) return count >= kFewest && !endsWith(text, k + kFestival.size(), kBytes);
       // A gala's or a sale's word after a word that names it ("年终盛典", "年中大促"); a sale after a

@@ -3,7 +3,6 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/Determiner.h"
-#include "textnorm/core/DevanagariDigits.h"
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/pipelines/CompactNumbers.h"
 
@@ -442,7 +441,7 @@ std::string with_read_ratio_pairs(std::string_view text, std::string_view code) 
     const bool cueBefore = ratioNounBefore;
     ratioNounBefore = !endsClause(word) && (ratioNounBefore || listedIn(words->ratioNouns, bare_word(word)));
     // An hour's shape, one or two digits and two, with the marks that end a word after it.
-    const std::string digits = code == "hi" ? devanagari_as_ascii(word) : std::string(word);
+    const std::string digits(word);
     std::size_t end = digits.size();
     while (end > 0 && std::string_view(".,;!?)\"").find(digits[end - 1]) != std::string_view::npos) --end;
     const std::size_t colon = digits.find(':');
@@ -527,7 +526,7 @@ std::string with_read_dashed_pairs(std::string_view typed, std::string_view code
     for (const std::string_view s : {"€", "$", "£"}) {
       if (sentence[i].size() > s.size() && sentence[i].substr(0, s.size()) == s && isDigit(sentence[i][s.size()])) sign = s;
     }
-    const std::string word = code == "hi" ? devanagari_as_ascii(sentence[i]) : std::string(sentence[i]);
+    const std::string word(sentence[i]);
     const auto pair = pairOf(std::string_view(word).substr(sign.size()), *words);
     if (!pair) {
       out.append(sentence[i]);

@@ -1,6 +1,5 @@
 #include "textnorm/pipelines/HindiYear.h"
 
-#include "textnorm/core/DevanagariDigits.h"
 #include "textnorm/pipelines/SlashedDate.h"
 
 #include <algorithm>
@@ -25,19 +24,11 @@ bool yearEndsWith(std::string_view text, std::size_t end, std::string_view word)
   return end >= word.size() && text.substr(end - word.size(), word.size()) == word;
 }
 
-// The end of a run of four digits of one set from `at`, or `at` where none stands there.
+// The end of a run of four digits from `at`, or `at` where none stands there.
 std::size_t fourDigitsEnd(std::string_view text, std::size_t at) {
-  std::size_t end = at, digits = 0;
-  const bool devanagari = devanagari_digit_at(text, at);
-  while (digits < kYearDigits + 1) {
-    if (devanagari ? devanagari_digit_at(text, end) : (end < text.size() && text[end] >= '0' && text[end] <= '9')) {
-      end += devanagari ? kDevanagariDigitBytes : 1;
-      ++digits;
-    } else {
-      break;
-    }
-  }
-  return digits == kYearDigits ? end : at;
+  std::size_t end = at;
+  while (end < text.size() && end - at <= kYearDigits && text[end] >= '0' && text[end] <= '9') ++end;
+  return end - at == kYearDigits ? end : at;
 }
 
 // The word that starts at `at` after one blank, without the marks it ends in.
@@ -68,7 +59,7 @@ std::string with_hindi_years_said(std::string_view text, const std::function<std
       continue;
     }
     const std::string_view digits = text.substr(at, end - at);
-    const unsigned long value = std::stoul(devanagari_as_ascii(digits));
+    const unsigned long value = std::stoul(std::string(digits));
     // After a month's name and its comma.
     const bool afterMonth = yearEndsWith(text, at, ", ") &&
                             std::any_of(months.begin(), months.end(), [&](std::string_view month) { return yearEndsWith(text, at - 2, month); });
@@ -85,7 +76,7 @@ std::string with_hindi_years_said(std::string_view text, const std::function<std
       at = end;
       continue;
     }
-    const std::string said = say(std::string(kYearWord) + devanagari_as_ascii(digits));
+    const std::string said = say(std::string(kYearWord) + std::string(digits));
     out += said.compare(0, kYearWord.size(), kYearWord) == 0 ? std::string_view(said).substr(kYearWord.size()) : digits;
     at = end;
   }

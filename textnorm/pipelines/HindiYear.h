@@ -9,7 +9,7 @@
 
 namespace textnorm::fst {
 
-// `text` with each year of four digits of either set, 1100 to 1999, said as `say` says it after the
+// `text` with each year of four ASCII digits, 1100 to 1999, said as `say` says it after the
 // year word "सन" (`say` is the Hindi road): after a month's name and a comma ("5 मई, 1990 को" ->
 // "5 मई, उन्नीस सौ नब्बे को"), and opening a sentence before "में" or "से" ("1947 में आज़ादी मिली",
 // "1999 से यहाँ"), but before "से" and a word of comparison or "में से", where it is a count ("1500 से

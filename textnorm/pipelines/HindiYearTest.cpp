@@ -1,4 +1,4 @@
-#include "textnorm/pipelines/HindiFraction.h"
+#include "textnorm/pipelines/HindiDigits.h"
 #include "textnorm/pipelines/HindiYear.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ std::string saidAfterYearWord(std::string_view probe) {
   return probe.substr(0, word.size()) == word ? std::string(word) + "<" + std::string(probe.substr(word.size())) + ">" : std::string(probe);
 }
 
-// A year is said after a month's name and its comma (each month, both digit sets, the years' bounds
+// A year is said after a month's name and its comma (each month, the years' bounds
 // and past them) and opening a sentence before "में" or "से"; elsewhere, after "से" and a word of
 // comparison, or glued to more digits it stays for the grammars.
 TEST(HindiYear, YearsAfterAMonthsCommaOrOpeningASentenceBeforeInOrSince) {
@@ -25,11 +25,11 @@ TEST(HindiYear, YearsAfterAMonthsCommaOrOpeningASentenceBeforeInOrSince) {
     EXPECT_EQ(with_hindi_years_said(before + "1990 को", saidAfterYearWord), before + "<1990> को") << month;
   }
   const std::pair<const char*, const char*> forms[] = {
-      {"५ मई, १९९० को हुआ।", "५ मई, <1990> को हुआ।"}, {"5 मई, 1100", "5 मई, <1100>"}, {"5 मई, 1999।", "5 मई, <1999>।"},
+      {"5 मई, 1100", "5 मई, <1100>"}, {"5 मई, 1999।", "5 मई, <1999>।"},
       {"5 मई, 1099 को", "5 मई, 1099 को"},          {"5 मई, 2000 को", "5 मई, 2000 को"}, {"5 मई, 19900 को", "5 मई, 19900 को"},
       {"5 मई 1990 को", "5 मई 1990 को"},            {"5 किलो, 1990 को", "5 किलो, 1990 को"}, {"5 मई,1990 को", "5 मई,1990 को"},
       {"1947 में आज़ादी मिली।", "<1947> में आज़ादी मिली।"}, {"वह गया। 1999 से यहाँ है।", "वह गया। <1999> से यहाँ है।"},
-      {"क्यों? १९४७ में", "क्यों? <1947> में"},       {"1947 से पहले", "<1947> से पहले"},
+      {"क्यों? 1947 में", "क्यों? <1947> में"},       {"1947 से पहले", "<1947> से पहले"},
       {"1500 से ज़्यादा लोग", "1500 से ज़्यादा लोग"}, {"1500 से कम", "1500 से कम"}, {"1985 में से 12 आए", "1985 में से 12 आए"},     {"1947 रुपये", "1947 रुपये"},
       {"वह 1999 से यहाँ है।", "वह 1999 से यहाँ है।"}, {"1947 मेंढक", "1947 मेंढक"},    {"x1947 में", "x1947 में"},
   };
@@ -38,17 +38,16 @@ TEST(HindiYear, YearsAfterAMonthsCommaOrOpeningASentenceBeforeInOrSince) {
   EXPECT_EQ(with_hindi_years_said("1947 में", [](std::string_view) { return std::string("?"); }), "1947 में");
 }
 
-// A fraction in Devanagari digits, or of one character that is a word of its own, is written in
-// ASCII digits as the grammars read it; ASCII ones, a third number, a letter after the pair and a
-// character glued to a whole number stay.
-TEST(HindiYear, FractionsInEitherDigitSetAreWrittenInAscii) {
+// Every Devanagari digit is written as the ASCII one, and a fraction of one character that is a word
+// of its own with its digits; one glued to a whole number, a letter or a slash stays.
+TEST(HindiYear, DevanagariDigitsAndFractionsOfOneCharacterAreWrittenInAscii) {
   const std::pair<const char*, const char*> forms[] = {
-      {"१/२ किलो दो", "1/2 किलो दो"}, {"३/४ कप", "3/4 कप"},   {"१५/८ को", "15/8 को"},   {"1/२", "1/2"},       {"(१/४)", "(1/4)"},
-      {"½ किलो", "1/2 किलो"},         {"¾ कप", "3/4 कप"},     {"आधा ⅓", "आधा 1/3"},     {"1/2 कप", "1/2 कप"}, {"१/२/३", "१/२/३"},
-      {"१/२a", "१/२a"},               {"2½ किलो", "2½ किलो"}, {"a½ b", "a½ b"},         {"½a", "½a"},         {"१/ २", "१/ २"},
-      {"१२३", "१२३"},
+      {"१/२ किलो दो", "1/2 किलो दो"}, {"₹१,५००.५० दो।", "₹1,500.50 दो।"}, {"०१२३४५६७८९", "0123456789"}, {"सन १९४७ में", "सन 1947 में"},
+      {"½ किलो", "1/2 किलो"},         {"¾ कप", "3/4 कप"},                 {"आधा ⅓", "आधा 1/3"},               {"(½)", "(½)"},
+      {"2½ किलो", "2½ किलो"},         {"a½ b", "a½ b"},                   {"½a", "½a"},                       {"½/2", "½/2"},
+      {"½, और", "1/2, और"},
   };
-  for (const auto& [written, said] : forms) EXPECT_EQ(with_hindi_fractions_in_ascii(written), said) << written;
+  for (const auto& [written, said] : forms) EXPECT_EQ(with_hindi_digits_in_ascii(written), said) << written;
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "textnorm/pipelines/SlashedDate.h"
 #include "textnorm/pipelines/GermanShorthand.h"
 #include "textnorm/pipelines/HalfBeforeNoun.h"
-#include "textnorm/pipelines/HindiFraction.h"
+#include "textnorm/pipelines/HindiDigits.h"
 #include "textnorm/pipelines/HindiYear.h"
 #include "textnorm/pipelines/HourOne.h"
 #include "textnorm/pipelines/IsoDate.h"
@@ -512,8 +512,8 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
-  // Hindi fractions in Devanagari digits or of one character are read as the ASCII ones are.
-  const std::string fractions = code == "hi" ? with_hindi_fractions_in_ascii(text) : std::string(text);
+  // Hindi numbers in Devanagari digits, and fractions of one character, are read as the ASCII ones are.
+  const std::string fractions = code == "hi" ? with_hindi_digits_in_ascii(text) : std::string(text);
   // A month written short is written with its name, as the grammars read a date's month, and a
   // season's second year whole, as they read two years. A German one before a masculine noun in
   // the accusative is said as such.

@@ -1415,8 +1415,10 @@ TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
       {"hi", "मेरा जन्म ५ मई, १९९० को हुआ।", "मेरा जन्म पाँच मई, उन्नीस सौ नब्बे को हुआ।"},
       {"hi", "1947 में आज़ादी मिली।", "उन्नीस सौ सैंतालीस में आज़ादी मिली।"},
       {"hi", "मेरे पास 1947 रुपये हैं।", "मेरे पास एक हज़ार नौ सौ सैंतालीस रुपये हैं।"},
-      // Fractions in either digit set and of one character.
+      // Fractions, amounts with paise and years after their word in either digit set, and fractions of one character.
       {"hi", "१/२ किलो दो", "आधा किलो दो"}, {"hi", "३/४ कप", "तीन चौथाई कप"}, {"hi", "½ किलो", "आधा किलो"},
+      {"hi", "₹२०.५० दो।", "बीस रुपये और पचास पैसे दो।"}, {"hi", "सन १९४७ में", "सन उन्नीस सौ सैंतालीस में"},
+      {"hi", "१:४५:३० लगा", "एक घंटा पैंतालीस मिनट तीस सेकंड लगा"},
       // Chinese counts of years and dotted dates before a word.
       {"zh", "1000年的等待", "一千年的等待"}, {"zh", "1000年后的世界", "一千年后的世界"}, {"zh", "2000年的夏天", "二零零零年的夏天"},
       {"zh", "10.1回家", "十一回家"}, {"zh", "3.8公斤", "三点八公斤"},

@@ -29,13 +29,15 @@ bool atFirstOrThird(std::size_t from, Test test) {
 }  // namespace
 
 bool in_paired_ones(const ScalarText& chars, std::size_t from, std::size_t to, CharClass numeral, std::u32string_view rates,
-                    std::u32string_view compounds) {
+                    std::u32string_view compounds, CountsOn countsOn) {
+  static constexpr std::u32string_view kJoins = U"加减乘除比对對到至和或与與及又";
   if (to != from + 1 || chars[from] != U'一') return false;
   return atFirstOrThird(from, [&](std::size_t start) {
     if (!standsApart(chars, start, numeral) || chars[start] != U'一' || chars[start + 2] != U'一') return false;
     const char32_t x = chars[start + 1], y = chars[start + 3];
-    return x != y && isIdeograph(x) && isIdeograph(y) && !numeral(x) && !numeral(y) &&
-           rates.find(y) == std::u32string_view::npos && compounds.find(x) == std::u32string_view::npos;
+    const auto in = [](std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; };
+    return x != y && isIdeograph(x) && isIdeograph(y) && !numeral(x) && !numeral(y) && !in(rates, y) && !in(compounds, x) &&
+           !in(kJoins, x) && !(countsOn && start + 4 < chars.size() && countsOn(chars, start + 4));
   });
 }
 

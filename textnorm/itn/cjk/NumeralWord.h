@@ -32,10 +32,13 @@ bool in_repeated_counter(const ScalarText& chars, std::size_t from, std::size_t 
 // Whether the lone 一 [from, to) is one of the two of a saying of four characters 一X一Y, X and Y two
 // different ideographs that are no numerals: parallel things taken one at a time, every single one of
 // them ("一分一秒", "一进一退", "一针一线", "一年一度", "一日一歩"). A rate counts: a counter in `rates` as Y
-// says how often or how many each ("一天一次", "一日一回", "一人一个"), and a unit in `compounds` as X is a
-// date, a clock, an amount or a measure whose smaller unit follows ("一月一日", "一点一刻", "一块一毛").
+// says how often or how many each ("一天一次", "一日一回", "一人一个"), as does a Y that counts what stands
+// after it, where `countsOn` tells it (at the index after Y: "一人一台电脑"); a unit in `compounds` as X is a
+// date, a clock, an amount or a measure whose smaller unit follows ("一月一日", "一点一刻", "一块一毛"); and a
+// sum, a score, a match or a range joins two numbers ("一加一等于二", "一比一平", "一对一辅导").
+using CountsOn = bool (*)(const ScalarText& chars, std::size_t at);
 bool in_paired_ones(const ScalarText& chars, std::size_t from, std::size_t to, CharClass numeral, std::u32string_view rates,
-                    std::u32string_view compounds);
+                    std::u32string_view compounds, CountsOn countsOn = nullptr);
 
 // Whether the lone numeral [from, to) is one of two different ones, or the first before 半, each before the
 // same ideograph, that say a number roughly ("十年八年", eight or ten years; "三天两天", "一天半天"): no count. The units of a date or

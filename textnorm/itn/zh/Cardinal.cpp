@@ -815,6 +815,14 @@ bool namedWithYuan(const cjk::ScalarText& chars, std::size_t from, std::size_t t
          chars[to] == U'次' && equationAt(chars, to + 1);
 }
 
+// Whether a counter before `at` counts what stands at `at`: a noun, no particle, 的, 地 or 之 and no adverb
+// that goes on with the next verb ("一人一台电脑"; "一分一秒都", "一年一度的").
+bool countedAfterACounter(const cjk::ScalarText& chars, std::size_t at) {
+  static constexpr std::u32string_view kNoNoun = U"地之得";
+  return at > 0 && kCountingCharacters.find(chars[at - 1]) != std::u32string_view::npos && describedAt(chars, at) &&
+         !nothingCountedAt(chars, at) && kNoNoun.find(chars[at]) == std::u32string_view::npos;
+}
+
 // The counters of how often and of each one, which make 一X一Y a rate ("一天一次", "一人一个"), and the
 // units whose smaller unit follows them, which make it a date, a clock or an amount ("一月一日", "一点一刻",
 // "一块一毛").
@@ -851,7 +859,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          oneGroup(chars, from, to) || ofQuality(chars, from, to) || allOver(chars, from, to) ||
          bothEnds(chars, from, to) || shareOfTen(chars, from, to) || namedWithYuan(chars, from, to) ||
          namesAShape(chars, from, to) || saying::in_saying(chars, from, to) ||
-         cjk::in_paired_ones(chars, from, to, is_numeral, kRates, kCompoundUnits) ||
+         cjk::in_paired_ones(chars, from, to, is_numeral, kRates, kCompoundUnits, countedAfterACounter) ||
          cjk::in_approximate_pair(chars, from, to, is_numeral, kDateUnits);
 }
 
