@@ -21,4 +21,12 @@ namespace textnorm::fst {
 // stays for the grammars.
 std::string with_halves_agreeing(std::string_view text, std::string_view code, const std::function<std::string(std::string_view)>& say);
 
+// `text` with each whole number and a half, a quarter or three quarters after it ("2 1/2 kg",
+// "1 ¾ Stunden", "3 1/2") said as the language says a whole and its part, with the noun after
+// them where there is one: "zweieinhalb Kilogramm", "dos kilogramos y medio", "une tasse et
+// demie", "due ore e mezza", rather than two numbers. Only de, es, fr and it; where the grammars
+// (`say`) do not say the whole or the noun as expected, or one and a half stands before a Romance
+// noun written in the plural, the amount is written with decimals ("1,5 tazas") for the grammars.
+std::string with_mixed_numbers_said(std::string_view text, std::string_view code, const std::function<std::string(std::string_view)>& say);
+
 }  // namespace textnorm::fst

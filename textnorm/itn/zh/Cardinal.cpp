@@ -510,6 +510,38 @@ bool namesAnEvent(const cjk::ScalarText& chars, std::size_t from, std::size_t to
   return false;
 }
 
+// A date of the lunar calendar is said in words and written so: a month and a day with no 日 or 号 after it,
+// where 农历 or 阴历 stands before the month, the month is one of that calendar's own names (腊月, 正月, 冬月),
+// or one of its festivals follows, with one character between or not ("农历八月十五", "腊月二十三过小年",
+// "八月十五中秋节", "五月初五端午节"). A day with 日 or 号 is the solar calendar's ("八月十五日").
+bool lunarDate(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  static constexpr std::u32string_view kCues[] = {U"农历", U"阴历"};
+  static constexpr std::u32string_view kMonthNames = U"腊正冬";
+  static constexpr std::u32string_view kFestivals[] = {U"中秋", U"端午", U"元宵", U"七夕", U"重阳", U"春节", U"除夕", U"小年", U"腊八"};
+  std::size_t monthStart = from, dayEnd = to;
+  bool named = false;
+  if (to < chars.size() && chars[to] == U'月') {
+    std::size_t day = to + 1;
+    if (day < chars.size() && chars[day] == U'初') ++day;
+    dayEnd = chars.runEnd(day, is_numeral);
+    if (dayEnd == day) return false;
+  } else if (from >= 2 && chars[from - 1] == U'月') {
+    named = kMonthNames.find(chars[from - 2]) != std::u32string_view::npos;
+    monthStart = named ? from - 2 : chars.runStart(from - 1, 0, is_numeral);
+    if (monthStart == from - 1) return false;
+  } else {
+    return false;
+  }
+  if (dayEnd < chars.size() && (chars[dayEnd] == U'日' || chars[dayEnd] == U'号')) return false;
+  const bool cue = std::any_of(std::begin(kCues), std::end(kCues), [&](std::u32string_view word) {
+    return monthStart >= word.size() && chars.scalars(monthStart - word.size(), monthStart) == word;
+  });
+  const bool festival = std::any_of(std::begin(kFestivals), std::end(kFestivals), [&](std::u32string_view word) {
+    return chars.startsWith(dayEnd, word) || (dayEnd < chars.size() && chars.startsWith(dayEnd + 1, word));
+  });
+  return named || cue || festival;
+}
+
 // A numeral of two characters or more before 大 and a word of a congress, or after 党的, names a party
 // congress by its number: "十九大报告", "二十大精神", "党的十八大". A count is no congress: "三大优势",
 // "十大歌手".
@@ -851,7 +883,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          namedAfterACounter(chars, from, to) || mostLikely(chars, from, to) || picksOne(chars, from, to) ||
          aLittle(chars, from, to) || describes(chars, from, to) || saysHowItIsDone(chars, from, to) ||
          notASingleOne(chars, from, to) || asSoonAs(chars, from, to) || together(chars, from, to) ||
-         once(chars, from, to) || namesAHoliday(chars, to) || namesAnEvent(chars, from, to) || namesACongress(chars, from, to) ||
+         once(chars, from, to) || namesAHoliday(chars, to) || namesAnEvent(chars, from, to) || lunarDate(chars, from, to) || namesACongress(chars, from, to) ||
          namesASchool(chars, from, to) || aCoupleOf(chars, from, to) || onceUponATime(chars, from, to) ||
          byOneself(chars, from, to) || indefinite(chars, from, to) || doneOnce(chars, from, to) ||
          wholeOf(chars, from, to) || oneOfMine(chars, from, to) || firstHand(chars, from, to) ||

@@ -209,7 +209,7 @@ TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
       // Said in groups, with the pauses written as commas or blanks.
       {"一三九，一二三四，五六七八", "139-1234-5678"}, {"一三九、一二三四、五六七八", "139-1234-5678"},
       {"一三九,一二三四,五六七八", "139-1234-5678"}, {"一三九 一二三四 五六七八", "139-1234-5678"},
-      {"零一零，八七六五四三二一", "010-87654321"}, {"一二三，四五六七", "123-4567"}};
+      {"零一零，八七六五四三二一", "010-87654321"}, {"一二三，四五六七", "123-4567"}, {"一二三四，五六，七八九零", "1234-56-7890"}};
   for (const auto& [before, after] : frames) {
     for (const char* cue : cues) {
       for (const char* join : joins) {
@@ -435,6 +435,20 @@ TEST(ChinesePipeline, DatesThatNameAnEventStay) {
       {"二七血案", "二七血案"}, {"三三一暴动", "三三一暴动"},
       {"三六五惨案", "365惨案"}, {"一三三二惨案", "1332惨案"}, {"零一八惨案", "018惨案"}, {"三起惨案", "3起惨案"},
       {"十三惨案", "13惨案"}, {"一二八事件", "128事件"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// A lunar date stays in words: a month and a day with no 日 or 号 after 农历 or 阴历, in a month of the lunar
+// calendar's own names, or before one of its festivals; a day with 日 or 号, or with nothing lunar beside it, reads.
+TEST(ChinesePipeline, LunarDatesStayInWords) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"今年", "。"}, {"他说", "吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"腊月二十三过小年", "腊月二十三过小年"}, {"正月十五", "正月十五"}, {"冬月二十", "冬月二十"}, {"农历八月十五", "农历八月十五"},
+      {"阴历三月三", "阴历三月三"}, {"八月十五中秋节", "八月十五中秋节"}, {"八月十五是中秋节", "八月十五是中秋节"},
+      {"五月初五端午节", "五月初五端午节"}, {"正月十五元宵节", "正月十五元宵节"},
+      {"八月十五", "8月15"}, {"八月十五日中秋节", "8月15日中秋节"}, {"八月十五号", "8月15号"}, {"农历八月十五日", "农历8月15日"},
+      {"十月一日国庆节", "10月1日国庆节"}, {"八月十五来了中秋", "8月15来了中秋"}, {"三个月十五天", "3个月15天"},
   };
   checkInFrames(frames, forms);
 }
