@@ -539,7 +539,7 @@ void frenchHourWords(const std::vector<Pretoken>& tokens, std::size_t start, Spa
 }
 
 // The signs an amount is written with, and the words of a currency's hundredths.
-constexpr std::string_view kSigns[] = {"\u20AC", "$", "\u00A3", "\u00A5", "CHF"};
+constexpr std::string_view kCurrencySigns[] = {"\u20AC", "$", "\u00A3", "\u00A5", "CHF"};
 constexpr std::string_view kMinorUnits[] = {"cent",    "cents",    "pence",   "penny",    "centimes",
                                             "centime", "céntimos", "céntimo", "centavos", "centavo"};
 
@@ -553,11 +553,11 @@ bool hundredthsNameLeftOver(const std::vector<Pretoken>& tokens, const SpanMatch
                           !isDigits(written.substr(comma + 3, 1));
   return hundredths && match.end < tokens.size() && !tokens[match.end].separator.empty() &&
          listed(kMinorUnits, quillory::text::toLower(tokens[match.end].text)) &&
-         std::any_of(std::begin(kSigns), std::end(kSigns), [&](std::string_view sign) { return written.find(sign) != std::string::npos; });
+         std::any_of(std::begin(kCurrencySigns), std::end(kCurrencySigns), [&](std::string_view sign) { return written.find(sign) != std::string::npos; });
 }
 
 bool writtenAsAmount(std::string_view written) {
-  return std::any_of(std::begin(kSigns), std::end(kSigns), [&](std::string_view sign) { return written.find(sign) != std::string_view::npos; });
+  return std::any_of(std::begin(kCurrencySigns), std::end(kCurrencySigns), [&](std::string_view sign) { return written.find(sign) != std::string_view::npos; });
 }
 
 // The words that join an amount's hundredths to it ("and", "und", "y", "con", "et").

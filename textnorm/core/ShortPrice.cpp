@@ -5,6 +5,7 @@
 #include "textnorm/core/SpokenCode.h"
 #include "textnorm/core/WordList.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <optional>
@@ -13,6 +14,10 @@
 
 namespace textnorm {
 namespace {
+
+// How many words before an amount its cue may take: two fillers, a noun, a modal, a copula
+// ("the price will then only be").
+constexpr int kWordsBeforeAPrice = 6;
 
 std::string wordAt(const std::vector<Pretoken>& tokens, std::size_t k) { return quillory::text::toLower(tokens[k].text); }
 
@@ -26,6 +31,9 @@ std::optional<std::pair<std::string, std::size_t>> wholeAt(const std::vector<Pre
   return spoken_pair_at(tokens, k, endLimit, language);
 }
 
+// What asks for a price: a verb of costing or paying, or a copula that says a sum.
+enum class PriceCue { Verb, Copula };
+
 // The hundredths said from token `k`: a number from ten to ninety-nine, or zero and a digit.
 std::optional<std::pair<std::string, std::size_t>> hundredthsAt(const std::vector<Pretoken>& tokens, std::size_t k,
                                                                 std::size_t endLimit, std::string_view language) {
@@ -38,27 +46,35 @@ std::optional<std::pair<std::string, std::size_t>> hundredthsAt(const std::vecto
   return spoken_pair_at(tokens, k, endLimit, language);
 }
 
-// Whether the words before `start` ask for a price in `language`: a verb of costing or paying; the
-// copula after a demonstrative, as a till says the sum ("das sind", "c'est", "eso son", "ça sera",
-// or "son" or "serán" opening the text), or before one ("sind das"); or a copula after a noun of a price, with
-// "de" after it in Spanish and French ("der preis ist", "el precio es de"). Up to two words of a
-// total or of a moment may stand before the number ("macht zusammen", "coûte au total").
-bool priceAsked(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language) {
-  static constexpr std::string_view kGermanNouns[] = {"preis", "gesamtpreis", "endpreis", "betrag", "gesamtbetrag", "summe"};
-  static constexpr std::string_view kSpanishNouns[] = {"precio", "total", "importe"};
-  static constexpr std::string_view kFrenchNouns[] = {"prix", "total", "montant"};
+// What asks for a price before the number at `start` in `language`, or none: a verb of costing
+// or paying; the copula after a demonstrative, as a till says the sum ("das sind", "c'est", "eso
+// son", "that's", "that'll be", or "son" or "serán" opening the text or a sentence), or before one
+// ("sind das"); or a copula after a noun of a price or of what is paid for as one, with "de" after
+// it in Spanish and French or "à" in French ("der preis ist", "el precio es de", "le menu est à",
+// "tickets are"). Up to two words of a total or of a moment may
+// stand before the number ("macht zusammen", "coûte au total", "that's only").
+std::optional<PriceCue> priceAsked(const std::vector<Pretoken>& tokens, std::size_t start, std::string_view language) {
+  // The nouns of a price, and of what is paid for as a price is (a ticket, an entry, a menu).
+  static constexpr std::string_view kEnglishNouns[] = {"price", "prices", "cost", "total", "fare", "fares", "fee", "fees", "ticket",
+                                                       "tickets", "bill", "rent", "admission", "entry", "menu"};
+  static constexpr std::string_view kGermanNouns[] = {"preis", "gesamtpreis", "endpreis", "betrag", "gesamtbetrag", "summe",
+                                                      "ticket", "eintritt", "fahrkarte", "menü", "miete", "gebühr"};
+  static constexpr std::string_view kSpanishNouns[] = {"precio", "total", "importe", "billete", "entrada", "boleto", "menú", "tarifa"};
+  static constexpr std::string_view kFrenchNouns[] = {"prix", "total", "montant", "billet", "ticket", "entrée", "menu", "tarif"};
   // Each language's copulas, those that say what is to be paid now or later first.
+  static constexpr std::string_view kEnglishCopulas[] = {"is", "are", "s", "be", "was", "were"};
   static constexpr std::string_view kGermanCopulas[] = {"ist", "sind", "wäre", "wären", "war", "waren"};
   static constexpr std::string_view kSpanishCopulas[] = {"es", "son", "será", "serán", "sería", "serían",
                                                          "era", "eran", "fue", "fueron"};
   static constexpr std::string_view kFrenchCopulas[] = {"est", "sera", "serait", "sont", "seront", "était", "étaient"};
+  static constexpr std::string_view kEnglishFillers[] = {"only", "just", "now", "then", "together", "altogether"};
   static constexpr std::string_view kGermanFillers[] = {"zusammen", "insgesamt", "dann", "nur", "genau", "jetzt"};
   static constexpr std::string_view kSpanishFillers[] = {"en", "total", "solo", "solamente", "ahora"};
   static constexpr std::string_view kFrenchFillers[] = {"au", "en", "tout", "total", "seulement", "juste", "maintenant"};
   const auto spaced = [&](std::size_t k) { return !tokens[k].separator.empty(); };
-  const auto inLanguage = [&](const auto& german, const auto& spanish, const auto& french, std::string_view word) {
-    return (language == "de" && listed(german, word)) || (language == "es" && listed(spanish, word)) ||
-           (language == "fr" && listed(french, word));
+  const auto inLanguage = [&](const auto& english, const auto& german, const auto& spanish, const auto& french, std::string_view word) {
+    return (language == "en" && listed(english, word)) || (language == "de" && listed(german, word)) ||
+           (language == "es" && listed(spanish, word)) || (language == "fr" && listed(french, word));
   };
   // The copula's place among its language's, or none.
   const auto copulaRank = [&](std::string_view word) -> std::optional<std::size_t> {
@@ -68,49 +84,71 @@ bool priceAsked(const std::vector<Pretoken>& tokens, std::size_t start, std::str
       }
       return std::nullopt;
     };
+    if (language == "en") return find(kEnglishCopulas);
     if (language == "de") return find(kGermanCopulas);
     if (language == "es") return find(kSpanishCopulas);
-    return find(kFrenchCopulas);
+    if (language == "fr") return find(kFrenchCopulas);
+    return std::nullopt;
   };
   // How many copulas of the language say it now or later.
-  const std::size_t sayNow = language == "de" ? 4 : language == "es" ? 6 : 5;
+  const std::size_t sayNow = language == "en" ? 4 : language == "de" ? 4 : language == "es" ? 6 : 5;
   const auto demonstrative = [&](std::string_view word) {
-    return (language == "de" && (word == "das" || word == "dies")) || (language == "es" && (word == "eso" || word == "esto")) ||
-           (language == "fr" && word == "ça");
+    return (language == "en" && (word == "that" || word == "those")) || (language == "de" && (word == "das" || word == "dies")) ||
+           (language == "es" && (word == "eso" || word == "esto")) || (language == "fr" && word == "ça");
   };
-  if (start == 0 || !spaced(start)) return false;
+  if (start == 0 || !spaced(start)) return std::nullopt;
   std::size_t cue = start - 1;
   for (std::size_t skipped = 0; skipped < 2 && cue > 0 && spaced(cue) &&
-                                inLanguage(kGermanFillers, kSpanishFillers, kFrenchFillers, wordAt(tokens, cue));
+                                inLanguage(kEnglishFillers, kGermanFillers, kSpanishFillers, kFrenchFillers, wordAt(tokens, cue));
        ++skipped) {
     --cue;
   }
-  if (is_price_cue(language, wordAt(tokens, cue))) return true;
+  if (is_price_cue(language, wordAt(tokens, cue))) return PriceCue::Verb;
   // What a Spanish sum comes to: "sale a", "salen a".
   static constexpr std::string_view kComesTo[] = {"sale", "salen", "saldrá", "saldría", "salió"};
   if (language == "es" && wordAt(tokens, cue) == "a" && cue > 0 && spaced(cue) && listed(kComesTo, wordAt(tokens, cue - 1))) {
-    return true;
+    return PriceCue::Verb;
   }
   // "sind das", "macht das": the demonstrative after its verb.
-  if (demonstrative(wordAt(tokens, cue)) && cue > 0 && spaced(cue)) {
+  if (language != "en" && demonstrative(wordAt(tokens, cue)) && cue > 0 && spaced(cue)) {
     const std::string verb = wordAt(tokens, cue - 1);
+    if (is_price_cue(language, verb)) return PriceCue::Verb;
     const auto rank = copulaRank(verb);
-    if (is_price_cue(language, verb) || (rank && *rank < sayNow)) return true;
+    if (rank && *rank < sayNow) return PriceCue::Copula;
   }
-  if (language != "de" && wordAt(tokens, cue) == "de" && cue > 0 && spaced(cue)) --cue;
+  // "el precio es de", "le prix est de", "le menu est à".
+  if (((language == "es" || language == "fr") && wordAt(tokens, cue) == "de") || (language == "fr" && wordAt(tokens, cue) == "à")) {
+    if (cue == 0 || !spaced(cue)) return std::nullopt;
+    --cue;
+  }
   const std::string said = wordAt(tokens, cue);
   const auto rank = copulaRank(said);
-  if (!rank) return false;
-  // A Spanish copula opening the text, as a till says the sum ("son", "serán"), but "es".
-  if (cue == 0) return language == "es" && *rank < sayNow && said != "es";
-  // "c'est", its "c" glued to it by the apostrophe.
-  if (!spaced(cue)) {
-    return language == "fr" && said == "est" && cue >= 2 && is_apostrophe(tokens[cue - 1]) &&
-           tokens[cue - 1].separator.empty() && wordAt(tokens, cue - 2) == "c";
+  if (!rank) return std::nullopt;
+  // A Spanish copula opening the text or a sentence, as a till says the sum ("son", "serán"), but "es".
+  const auto closesSentence = [&](std::size_t k) { return tokens[k].text == "." || tokens[k].text == "!" || tokens[k].text == "?"; };
+  if (cue == 0 || (spaced(cue) && closesSentence(cue - 1))) {
+    return language == "es" && *rank < sayNow && said != "es" ? std::optional(PriceCue::Copula) : std::nullopt;
   }
-  const std::string before = wordAt(tokens, cue - 1);
-  if (inLanguage(kGermanNouns, kSpanishNouns, kFrenchNouns, before)) return true;
-  return *rank < sayNow && demonstrative(before);
+  // English says the future's copula after its modal: "will be", "that'll be".
+  std::size_t verb = cue;
+  if (said == "be") {
+    if (language != "en" || verb == 0) return std::nullopt;
+    const std::string modal = wordAt(tokens, --verb);
+    if (modal != "will" && modal != "would" && modal != "ll") return std::nullopt;
+  }
+  // "c'est", "that's", "that'll be": the verb glued to the word before it by the apostrophe.
+  const std::string glued = wordAt(tokens, verb);
+  const bool gluedForm = (language == "fr" && glued == "est") || (language == "en" && (glued == "s" || glued == "ll"));
+  if (!spaced(verb)) {
+    if (!gluedForm || verb < 2 || !is_apostrophe(tokens[verb - 1]) || !tokens[verb - 1].separator.empty()) return std::nullopt;
+    const std::string before = wordAt(tokens, verb - 2);
+    return (language == "fr" && before == "c") || (language == "en" && demonstrative(before)) ? std::optional(PriceCue::Copula)
+                                                                                                : std::nullopt;
+  }
+  if (language == "en" && (glued == "s" || glued == "ll")) return std::nullopt;
+  const std::string before = wordAt(tokens, verb - 1);
+  if (inLanguage(kEnglishNouns, kGermanNouns, kSpanishNouns, kFrenchNouns, before)) return PriceCue::Copula;
+  return *rank < sayNow && demonstrative(before) ? std::optional(PriceCue::Copula) : std::nullopt;
 }
 
 }  // namespace
@@ -137,38 +175,58 @@ bool is_price_cue(std::string_view language, std::string_view word) {
 std::string with_short_prices_apart(std::string_view text, std::string_view language) {
   const char mark = language == "en" ? '.' : ',';
   const auto digit = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
-  const auto letter = [&](std::size_t at) {
-    return at < text.size() && (static_cast<unsigned char>(text[at]) >= 0x80 || std::isalpha(static_cast<unsigned char>(text[at])) != 0);
+  // The words after an amount that make it money or a measure of its own ("4,99 Euro", "1.50
+  // dollars"); a code of three capitals names a currency too ("4,99 CHF").
+  static constexpr std::string_view kNamedAfter[] = {
+      "euro",    "euros",   "cent",    "cents",   "dollar", "dollars", "dólar", "dólares", "dollaro", "dollari", "pound",
+      "pounds",  "pence",   "pfund",   "libra",   "libras", "livre",   "livres", "sterlina", "sterline", "franc", "francs",
+      "franken", "franco",  "francos", "franchi", "peso",   "pesos",   "yen",   "yens",    "yenes",   "rupee",   "rupees",
+      "rupie",   "rupien",  "roupie",  "roupies", "rupia",  "rupias",  "won",   "wons",    "wones",   "prozent", "percent",
+      "por",     "pour",    "per",     "pro",     "%",      "€",       "$",     "£",       "¥",       "₹",       "₩"};
+  // The words after an amount that a till says of the price of each thing, after a copula.
+  static constexpr std::string_view kEach[] = {"each", "apiece", "je", "jeweils", "chacun", "chacune", "cada"};
+  const auto currencyCode = [](std::string_view word) {
+    return word.size() == 3 && std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
   };
-  // The words after an amount that make it money or a measure of its own ("4,99 Euro", "1.50 dollars").
-  static constexpr std::string_view kNamedAfter[] = {"euro", "euros", "cent", "cents", "dollar", "dollars", "pound", "pounds",
-                                                     "pence", "franc", "francs", "peso", "pesos", "yen", "rupees", "prozent",
-                                                     "percent", "por", "pour", "per", "pro", "%", "€", "$", "£", "¥"};
   std::string out;
   out.reserve(text.size());
   std::size_t copied = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {
-    if (!digit(at) || (at > 0 && text[at - 1] != ' ')) continue;
-    // The word before the blank: a verb of costing or paying.
-    const std::size_t wordEnd = at - 1;
-    std::size_t wordStart = wordEnd;
-    while (wordStart > 0 && letter(wordStart - 1)) --wordStart;
-    if (wordStart == wordEnd || !is_price_cue(language, quillory::text::toLower(text.substr(wordStart, wordEnd - wordStart)))) continue;
+    if (!digit(at) || at == 0 || text[at - 1] != ' ') continue;
     std::size_t whole = at;
     while (digit(whole)) ++whole;
     if (whole - at > 2 || text[at] == '0' || whole >= text.size() || text[whole] != mark || !digit(whole + 1) || !digit(whole + 2) ||
         digit(whole + 3) || text.compare(whole + 1, 2, "00") == 0) {
+      at = whole;
+      continue;
+    }
+    // The words before the amount, a few of them (the cue stands at most six tokens before it),
+    // and the amount's first digit; a cut text opens with a word of no cue.
+    std::size_t from = at - 1;
+    for (int words = 0; from > 0 && words < kWordsBeforeAPrice; --from) {
+      if (text[from - 1] == ' ') ++words;
+    }
+    const bool cut = from > 0;
+    const auto tokens = pretokenize(std::string(cut ? "- " : "") + std::string(text.substr(from, at + 1 - from)));
+    const auto cue = priceAsked(tokens, tokens.size() - 1, language);
+    if (!cue) {
+      at = whole;
       continue;
     }
     const std::size_t end = whole + 3;
-    // What follows: the end, a mark that ends the clause, or a blank and a word naming no currency.
+    // What follows: the end, a mark that ends the clause, or a blank and a word naming no currency
+    // (after a copula, one saying the price is each thing's).
     const bool clauseEnds = end == text.size() || std::string_view(".,;:!?)").find(text[end]) != std::string_view::npos;
     std::size_t nextEnd = end + 1;
     while (nextEnd < text.size() && std::string_view(" /.,;:!?)").find(text[nextEnd]) == std::string_view::npos) ++nextEnd;
-    const bool wordAfter = text[end] == ' ' && end + 1 < text.size() &&
-                           !listed(kNamedAfter, quillory::text::toLower(text.substr(end + 1, nextEnd - end - 1)));
-    if (!clauseEnds && !wordAfter) continue;
-    if (clauseEnds && end + 1 < text.size() && text[end] != ')' && digit(end + 1)) continue;
+    const std::string_view next = text[end] == ' ' && end + 1 < text.size() ? text.substr(end + 1, nextEnd - end - 1) : std::string_view();
+    const std::string nextLower = quillory::text::toLower(next);
+    const bool wordAfter = !next.empty() && (*cue == PriceCue::Copula ? listed(kEach, nextLower)
+                                                                      : !listed(kNamedAfter, nextLower) && !currencyCode(next));
+    if ((!clauseEnds && !wordAfter) || (clauseEnds && end + 1 < text.size() && text[end] != ')' && digit(end + 1))) {
+      at = end - 1;
+      continue;
+    }
     out.append(text.substr(copied, whole - copied)).append(" ").append(text.substr(whole + 1, 2));
     copied = end;
     at = end - 1;
@@ -184,7 +242,7 @@ std::optional<SpanMatch> short_price(const std::vector<Pretoken>& tokens, std::s
       tokens[start].separator.empty()) {
     return std::nullopt;
   }
-  const bool asked = priceAsked(tokens, start, language);
+  const bool asked = priceAsked(tokens, start, language).has_value();
   // German puts the verb of a clause's second part last ("das würde zwölf fünfzig kosten").
   if (!asked && language != "de") return std::nullopt;
   const auto whole = wholeAt(tokens, start, endLimit, language);

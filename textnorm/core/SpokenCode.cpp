@@ -51,9 +51,7 @@ bool roomOrDialBefore(const std::vector<Pretoken>& tokens, std::size_t start, st
       (language == "fr" && listed(kFrench, before))) {
     return true;
   }
-  static constexpr std::string_view kDialing[] = {"ruf", "rufe", "rufen", "wähl", "wähle", "wählen", "anrufen"};
-  return language == "de" && before == "die" && start >= 2 && !tokens[start - 1].separator.empty() &&
-         listed(kDialing, lower(tokens[start - 2]));
+  return start >= 2 && !tokens[start - 1].separator.empty() && dials_number_after(language, lower(tokens[start - 2]), before);
 }
 
 // How many times a word says the digit after it in `language`.
@@ -71,6 +69,11 @@ std::optional<itn::en::int128> numberOf(std::string_view language, std::string_v
 }
 
 }  // namespace
+
+bool dials_number_after(std::string_view language, std::string_view verb, std::string_view article) {
+  static constexpr std::string_view kDialing[] = {"ruf", "rufe", "rufen", "wähl", "wähle", "wählen", "anrufen"};
+  return language == "de" && article == "die" && listed(kDialing, verb);
+}
 
 std::optional<char> spoken_digit(std::string_view language, std::string_view word) {
   if (language == "de") return word == "ein" || word == "eine" ? std::nullopt : itn::de::telephone::digit_char(word);

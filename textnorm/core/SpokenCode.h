@@ -30,6 +30,10 @@ std::optional<char> spoken_digit(std::string_view language, std::string_view wor
 std::optional<std::pair<std::string, std::size_t>> spoken_pair_at(const std::vector<Pretoken>& tokens, std::size_t k,
                                                                    std::size_t endLimit, std::string_view language);
 
+// Whether `article` after `verb` (both lower case) is the German article of a number to dial after
+// a verb of calling ("ruf die 110 an", "wähl die eins eins zwei"), which is said digit by digit.
+bool dials_number_after(std::string_view language, std::string_view verb, std::string_view article);
+
 // The code's digits said from token `start` up to at most `endLimit`, two or more, after a word of
 // a code of `language` ("de", "fr", "es" or "en"; any other has none), where the last and the word after them
 // say no number (`isNumberWord`, lower case: "eins zwei hundert" is no code); none elsewhere.

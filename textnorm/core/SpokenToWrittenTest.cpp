@@ -1366,19 +1366,19 @@ TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) 
        {"das sind ", "dies sind ", "das ist ", "der preis ist ", "der gesamtpreis ist ", "der endpreis war ",
         "der betrag ist ", "der gesamtbetrag waren ", "die summe ist ", "die miete beträgt ", "das wären ", "das wäre ",
         "macht zusammen ", "das macht dann ", "zusammen sind das ", "dann ist das ", "macht das ", "es kostet insgesamt ",
-        "das kostet jetzt nur ", "die preise betragen ", "das machen "},
+        "das kostet jetzt nur ", "die preise betragen ", "das machen ", "das ticket ist ", "der eintritt ist ", "danke. das sind "},
        {{"zwölf fünfzig", "12,50"}, {"neun neunundneunzig", "9,99"}}},
       {"es",
        {"son ", "eso son ", "esto es ", "el precio es ", "el precio es de ", "el total son ", "el importe fue ",
         "el precio era ", "el total eran ", "el importe fueron ", "serán ", "será ", "eso será ", "en total son ",
         "cuesta en total ", "costará ", "costarán ", "costaría ", "valdrá ", "valdría ", "pagaré ", "cobrarán ",
-        "eso sería ", "son solo ", "te sale a ", "salen a ", "me salió a "},
+        "eso sería ", "son solo ", "te sale a ", "salen a ", "me salió a ", "el billete es de ", "gracias. son "},
        {{"doce cincuenta", "12,50"}, {"nueve noventa y nueve", "9,99"}}},
       {"fr",
        {"c'est ", "ça est ", "le prix est ", "le prix est de ", "le total était ", "le montant est de ",
         "les prix sont ", "le montant était ", "ça vous fera ", "ça fera ", "ça ferait ", "ça sera ", "ça serait ",
         "ça coûte au total ", "ça coûtera ", "ça coûterait ", "ça vaudra ", "je paierai ", "c'est seulement ",
-        "ça fait en tout ", "ça faisait ", "ça valait ", "ils coûtaient "},
+        "ça fait en tout ", "ça faisait ", "ça valait ", "ils coûtaient ", "le menu est à ", "le billet est de "},
        {{"douze cinquante", "12,50"}, {"neuf quatre-vingt-dix-neuf", "9,99"}}},
   };
   for (const auto& l : languages) {
@@ -1408,6 +1408,8 @@ TEST(SpokenPriceInASentence, AfterATillsCopulaOrAPricesNounTwoNumbersAreAPrice) 
       {"es", "son las doce cincuenta", "son las 12:50"},
       {"es", "fueron doce cincuenta", "fueron 12 50"},
       {"es", "voy a doce cincuenta", "voy a 12 50"},
+      {"es", "gracias. es doce cincuenta", "gracias. es 12 50"},
+      {"fr", "il est à douze cinquante", "il est à 12 50"},
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/BlankGroups.h"
+#include "textnorm/core/ChapterVerse.h"
 #include "textnorm/core/LeadingSign.h"
 #include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/core/ReadingCue.h"
@@ -248,7 +249,11 @@ const VulgarFraction* vulgar_fraction_at(std::string_view text, std::size_t at) 
 }
 
 std::string with_plain_number_marks(std::string_view original) {
-  const std::string grouped = with_joined_blank_groups(with_unit_once_in_ranges(with_leading_signs_said(with_short_prices_apart(original, "en"), "en"), "en"), kEnglishGroupMarks);
+  // A chapter and its verse are parted only once thousands parted by blanks are joined, so that
+  // the two never read as one number ("Psalm 119:105").
+  const std::string grouped = with_chapters_and_verses(
+      with_joined_blank_groups(with_unit_once_in_ranges(with_leading_signs_said(with_short_prices_apart(original, "en"), "en"), "en"), kEnglishGroupMarks),
+      "en");
   const std::string_view text = grouped;
   constexpr std::string_view kEnDash = "\xE2\x80\x93", kEmDash = "\xE2\x80\x94", kMinus = "\xE2\x88\x92";
   constexpr std::string_view kPlusMinus = "\xC2\xB1", kTimes = "\xC3\x97", kRightQuote = "\xE2\x80\x99";

@@ -279,6 +279,8 @@ TEST(CompactNumbers, JapaneseCodesAndLinesSaidDigitByDigit) {
       {"5678-1234です", "五六七八一二三四です"},           {"1234-5678", "1234-5678"},           {"567-1234", "567-1234"},
       {"5678-123", "5678-123"},                          {"5678-1234-1", "5678-1234-1"},       {"5678-1234.5", "5678-1234.5"},
       {"+81 (3) 1234-5678", "+81 3 1234-5678"},
+      {"IDは12345678です", "IDは一二三四五六七八です"}, {"ユーザーID：1234", "ユーザーID：一二三四"}, {"IDは123です", "IDは123です"},
+      {"IDは12345678901234567", "IDは12345678901234567"},
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(withSpelledDigits(written, japanese_spelled_digits()), said) << written;
 }
@@ -312,6 +314,42 @@ TEST(CompactNumbers, ChineseCodesServiceLinesAndModels) {
       {"+1234 (10) 8765", "+1234 (10) 8765"},   {"5+86 (10) 8765", "5+86 (10) 8765"}, {"+86 (12345) 8765", "+86 (12345) 8765"},
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(withSpelledDigits(written, chinese_spelled_digits()), said) << written;
+}
+
+// Every Chinese code's name takes a code of as many digits as such a code has, after each join or
+// none (a name of capitals after a join), said digit by digit from its fewest digits to its most; one digit fewer or more, or a word
+// it counts after it, leaves the number to the grammars.
+TEST(CompactNumbers, EachChineseCodeNameTakesItsLengths) {
+  struct Lengths {
+    const char* name;
+    std::size_t shortest, longest;
+  };
+  const Lengths names[] = {{"邮编", 6, 6},   {"邮政编码", 6, 6}, {"客服", 5, 5},   {"验证码", 4, 8}, {"校验码", 4, 8}, {"密码", 4, 8},
+                           {"取件码", 4, 8}, {"提取码", 4, 8},   {"取货码", 4, 8}, {"兑换码", 4, 12}, {"激活码", 4, 12}, {"房间", 3, 6},
+                           {"房间号", 3, 6}, {"房号", 3, 6},     {"门牌号", 3, 6}, {"联系", 5, 12},  {"致电", 5, 12},  {"QQ", 5, 11},
+                           {"微信", 5, 11},  {"账户", 6, 19},    {"帐户", 6, 19}, {"ID", 4, 16}};
+  const char* const said[] = {"九", "八", "七", "六", "五", "四", "三", "二", "一", "九", "八", "七", "六", "五", "四", "三", "二", "一", "九", "八"};
+  const std::string digits = "98765432198765432198";
+  const auto spelled = [&](std::size_t length) {
+    std::string out;
+    for (std::size_t k = 0; k < length; ++k) out += said[k];
+    return out;
+  };
+  for (const auto& [name, shortest, longest] : names) {
+    for (const char* join : {"", "是", "为", "：", " "}) {
+      // Three to five digits right after a capital are a code by themselves.
+      if (*join == '\0' && name[0] >= 'A' && name[0] <= 'Z') continue;
+      const std::string head = std::string(name) + join;
+      for (const std::size_t length : {shortest, longest}) {
+        EXPECT_EQ(withSpelledDigits(head + digits.substr(0, length), chinese_spelled_digits()), head + spelled(length)) << head << length;
+        EXPECT_EQ(withSpelledDigits(head + digits.substr(0, length) + "人", chinese_spelled_digits()), head + digits.substr(0, length) + "人") << head;
+      }
+      for (const std::size_t length : {shortest - 1, longest + 1}) {
+        const std::string text = head + digits.substr(0, length);
+        EXPECT_EQ(withSpelledDigits(text, chinese_spelled_digits()), text) << head << length;
+      }
+    }
+  }
 }
 
 // Numbers used as names, said digit by digit: a month and a day with a point before an event's or

@@ -2,6 +2,7 @@
 
 #include "platform/text/Unicode.h"
 #include "textnorm/core/BlankGroups.h"
+#include "textnorm/core/ChapterVerse.h"
 #include "textnorm/core/LeadingSign.h"
 #include "textnorm/core/ScoreCues.h"
 #include "textnorm/core/ShortPrice.h"
@@ -514,11 +515,14 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
   // Hindi numbers in Devanagari digits, and fractions of one character, are read as the ASCII ones are.
   const std::string fractions = code == "hi" ? with_hindi_digits_in_ascii(text) : std::string(text);
-  // A month written short is written with its name, as the grammars read a date's month, and a
-  // season's second year whole, as they read two years. A German one before a masculine noun in
-  // the accusative is said as such.
+  // A season's second year is written whole, as the grammars read two years.
+  const std::string seasons = with_season_years_whole(fractions, code);
+  // A month written short is written with its name, as the grammars read a date's month.
+  // A German one before a masculine noun in the accusative is said as such. A book's chapter and
+  // verse are said with the verse's word, no clock's or ratio's.
   const std::string signsSaid = with_leading_signs_said(
-      with_short_prices_apart(with_masculine_accusative_ones(with_season_years_whole(with_short_months_named(fractions, code), code), code), code), code);
+      with_short_prices_apart(with_masculine_accusative_ones(with_short_months_named(with_chapters_and_verses(seasons, code), code), code), code),
+      code);
   const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid, code);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
   const DurationWords* durations = durationWordsOf(code);

@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CodeWord.h"
 #include "textnorm/core/CountedNoun.h"
+#include "textnorm/core/SpokenCode.h"
 #include "textnorm/tn/en/Ascii.h"
 
 #include <algorithm>
@@ -102,6 +103,57 @@ std::vector<std::string_view> dashedGroups(std::string_view word) {
   return groups.size() >= 2 ? groups : std::vector<std::string_view>{};
 }
 
+// The words from `w` that write a telephone number with a slash after its area code and its line
+// in groups parted by blanks ("0800 / 123 456", "089/ 12 34 56"): an area code of two to five
+// digits led by a zero, the slash glued to it or alone, then groups of two to four digits, three
+// to ten in all, the last of which may take the marks that close it. The index past the last word,
+// or `w` where the words write none.
+std::size_t slashedLineEnd(std::string_view text, const std::vector<Word>& words, std::size_t w) {
+  constexpr std::size_t kShortestArea = 2, kLongestArea = 5, kShortestGroup = 2, kLongestGroup = 4, kShortestLine = 3,
+                        kLongestLine = 10;
+  const auto at = [&](std::size_t k) { return text.substr(words[k].begin, words[k].end - words[k].begin); };
+  const auto digitsOnly = [](std::string_view part) { return !part.empty() && std::all_of(part.begin(), part.end(), tn::en::isDigit); };
+  std::string_view area = at(w);
+  const bool gluedSlash = !area.empty() && area.back() == '/';
+  if (gluedSlash) area.remove_suffix(1);
+  if (!digitsOnly(area) || area[0] != '0' || area.size() < kShortestArea || area.size() > kLongestArea) return w;
+  std::size_t k = w + 1;
+  if (!gluedSlash) {
+    if (k >= words.size() || at(k) != "/") return w;
+    ++k;
+  }
+  std::size_t digits = 0, groups = 0;
+  for (; k < words.size(); ++k) {
+    std::string_view group = at(k);
+    const bool closed = !group.empty() && isClosingMark(group.back());
+    while (!group.empty() && isClosingMark(group.back())) group.remove_suffix(1);
+    if (!digitsOnly(group) || group.size() < kShortestGroup || group.size() > kLongestGroup) break;
+    digits += group.size();
+    ++groups;
+    if (closed) {
+      ++k;
+      break;
+    }
+  }
+  // One group after a glued slash is the grammars' own telephone shape ("030/ 1234").
+  return groups >= (gluedSlash ? 2 : 1) && digits >= kShortestLine && digits <= kLongestLine ? k : w;
+}
+
+// How many capitals, one to three, open `word` before one to four digits and the marks that close
+// it ("LH400", "AF1234."), or 0 where it has another shape.
+std::size_t lettersBeforeDigits(std::string_view word) {
+  constexpr std::size_t kMostCapitals = 3, kMostDigits = 4;
+  std::size_t capitals = 0;
+  while (capitals < word.size() && word[capitals] >= 'A' && word[capitals] <= 'Z') ++capitals;
+  std::size_t end = capitals;
+  while (end < word.size() && tn::en::isDigit(word[end])) ++end;
+  if (capitals == 0 || capitals > kMostCapitals || end == capitals || end - capitals > kMostDigits ||
+      !std::all_of(word.begin() + end, word.end(), isClosingMark)) {
+    return 0;
+  }
+  return capitals;
+}
+
 bool opensWithCapital(std::string_view word) {
   const std::u32string scalars = quillory::text::scalars(word.substr(0, 4));
   return !scalars.empty() && quillory::text::isUppercase(scalars[0]);
@@ -131,13 +183,53 @@ bool placePreposition(std::string_view language, std::string_view word) {
   return language == "it" && among(kItalian);
 }
 
+// The verbs of living somewhere that take the place without a preposition ("Il habite 69001
+// Lyon", "Il vit 75015 Paris").
+bool verbOfLiving(std::string_view language, std::string_view word) {
+  static constexpr std::string_view kFrench[] = {"habite", "habites", "habitons", "habitez", "habitent", "vit", "vis",
+                                                 "vivons", "vivez", "vivent", "demeure", "réside", "résident"};
+  return language == "fr" && std::find(std::begin(kFrench), std::end(kFrench), word) != std::end(kFrench);
+}
+
+// The words that join a second clause or place after a town ("in 80331 München und ...").
+bool joinsAnother(std::string_view language, std::string_view word) {
+  static constexpr std::string_view kGerman[] = {"und", "oder", "sowie"};
+  static constexpr std::string_view kSpanish[] = {"y", "e", "o"};
+  static constexpr std::string_view kFrench[] = {"et", "ou"};
+  static constexpr std::string_view kItalian[] = {"e", "ed", "o"};
+  const auto among = [&](const auto& words) { return std::find(std::begin(words), std::end(words), word) != std::end(words); };
+  if (language == "de") return among(kGerman);
+  if (language == "es") return among(kSpanish);
+  if (language == "fr") return among(kFrench);
+  return language == "it" && among(kItalian);
+}
+
+// Whether word `w + 1`, after the five digits of word `w`, is a town's name: a word with a
+// capital and no digit, no word of time or of a count ("in 12345 Tagen"), and with no German noun
+// after it ("in 12345 Fuß Höhe"). A word of a plural noun's shape (German nouns have capitals,
+// and "München", "Köln" end as "Metern" does) is a town only where the clause or the address ends
+// after it, and in a sentence only after digits that are no round hundreds: a count goes on into
+// its sentence or is round ("nach 42195 Metern ins Ziel", "in 10000 Fällen").
+bool townAfter(std::string_view text, const std::vector<Word>& words, std::size_t w, std::string_view language, bool addressLine) {
+  const auto at = [&](std::size_t k) { return text.substr(words[k].begin, words[k].end - words[k].begin); };
+  std::string_view town = at(w + 1);
+  const bool closed = !town.empty() && isClosingMark(town.back());
+  while (!town.empty() && isClosingMark(town.back())) town.remove_suffix(1);
+  if (!opensWithCapital(town) || std::any_of(town.begin(), town.end(), tn::en::isDigit) || is_word_of_time(language, town)) return false;
+  const bool lastWord = w + 2 == words.size() || lineBreakBetween(text, words[w + 1].end, words[w + 2].begin);
+  if (language == "de" && !closed && !lastWord && opensWithCapital(at(w + 2))) return false;
+  const bool nounShaped = is_counted_noun(language, town) || (language == "de" && is_german_counted_by_small_number(town));
+  if (!nounShaped) return true;
+  const bool clauseEnds = closed || lastWord || joinsAnother(language, quillory::text::toLower(at(w + 2)));
+  return clauseEnds && (addressLine || at(w).substr(3) != "00");
+}
+
 // Whether the five digits of word `w` are a postal code before its town's name: on the line of an
-// address ("80331 München", "Musterstraße 1, 80331 München", "28013 Madrid, España") they open
-// the text or a line or follow a comma, and one word with a capital follows them that ends the
-// line or stands before a comma; a count before its noun goes on into its sentence ("10000
-// Menschen kamen"). In a sentence they follow a preposition of a place, and the word with a
-// capital after them, with its marks, is no noun they count (in German nouns have capitals: "in
-// 10000 Metern", "nach 20000 Schritten" count) and no round thousands ("in 30000 Fuß Höhe").
+// address ("80331 München", "Musterstraße 1, 80331 München", "Firma XY, 20095 Hamburg.", "28013
+// Madrid, España") they open the text or a line or follow a comma, and the town after them ends
+// the line or stands before a comma; a count before its noun goes on into its sentence ("10000
+// Menschen kamen"). In a sentence they follow a preposition of a place or a verb of living that
+// takes none, and no round thousands ("in 30000 Fuß Höhe").
 bool postalCodeBeforeTown(std::string_view text, const std::vector<Word>& words, std::size_t w, std::string_view language) {
   const auto at = [&](std::size_t k) { return text.substr(words[k].begin, words[k].end - words[k].begin); };
   const std::string_view code = at(w);
@@ -145,20 +237,11 @@ bool postalCodeBeforeTown(std::string_view text, const std::vector<Word>& words,
   const bool opensLine = w == 0 || lineBreakBetween(text, words[w - 1].end, words[w].begin) || at(w - 1).back() == ',';
   std::string_view town = at(w + 1);
   const bool beforeComma = town.size() > 1 && town.back() == ',';
-  if (beforeComma) town.remove_suffix(1);
   const bool endsLine = w + 2 == words.size() || lineBreakBetween(text, words[w + 1].end, words[w + 2].begin);
-  if (opensLine && (beforeComma || endsLine) && opensWithCapital(town) &&
-      std::none_of(town.begin(), town.end(), [](char c) { return tn::en::isDigit(c) || isClosingMark(c); })) {
-    return true;
-  }
-  if (w == 0 || !placePreposition(language, quillory::text::toLower(at(w - 1))) || code.substr(2) == "000") return false;
-  const bool closed = !town.empty() && isClosingMark(town.back());
-  while (!town.empty() && isClosingMark(town.back())) town.remove_suffix(1);
-  // A German noun after the word with a capital makes that word a measure the number counts ("in
-  // 12345 Fuß Höhe").
-  const bool nounAfter = language == "de" && !closed && w + 2 < words.size() && opensWithCapital(at(w + 2));
-  return opensWithCapital(town) && std::none_of(town.begin(), town.end(), tn::en::isDigit) && !is_counted_noun(language, town) &&
-         !(language == "de" && is_german_counted_by_small_number(town)) && !nounAfter;
+  if (opensLine && (beforeComma || endsLine) && townAfter(text, words, w, language, true)) return true;
+  if (w == 0 || code.substr(2) == "000") return false;
+  const std::string before = quillory::text::toLower(at(w - 1));
+  return (placePreposition(language, before) || verbOfLiving(language, before)) && townAfter(text, words, w, language, false);
 }
 
 // Ten or eleven digits in one run are a telephone number's, said digit by digit: no one writes a
@@ -234,11 +317,47 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
         continue;
       }
     }
+    // A telephone number with its area code before a slash and its line in groups ("0800 / 123
+    // 456"): the area code, a pause, the line's digits one by one, as the grammars say "030/1234567".
+    if (const std::size_t end = slashedLineEnd(text, words, w); end != w) {
+      out.append(text.substr(copied, words[w].begin - copied));
+      bool line = false;
+      std::string_view last;
+      for (std::size_t k = w; k < end; ++k) {
+        std::string_view group = text.substr(words[k].begin, words[k].end - words[k].begin);
+        while (!group.empty() && (isClosingMark(group.back()) || group.back() == '/')) group.remove_suffix(1);
+        if (group.empty()) continue;
+        out.append(k == w ? "" : line ? " " : ", ");
+        if (k > w) line = true;
+        for (std::size_t d = 0; d < group.size(); ++d) out.append(d > 0 ? " " : "").append((*digits)[group[d] - '0']);
+        last = group;
+      }
+      copied = static_cast<std::size_t>(last.data() + last.size() - text.data());
+      w = end - 1;
+      continue;
+    }
+    // A flight's or a code's capitals glued to its digits after its name: the capitals as one word
+    // and the digits one by one, as English says them ("Flug LH400" -> "Flug LH vier null null").
+    if (const std::size_t capitals = lettersBeforeDigits(word); capitals > 0 && w > 0) {
+      std::vector<std::string> before;
+      for (std::size_t k = w - std::min<std::size_t>(w, kWordsBeforeCode); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
+      if (names_code(language, before)) {
+        out.append(text.substr(copied, words[w].begin - copied));
+        const std::size_t end = std::min(word.find_first_not_of("0123456789", capitals), word.size());
+        out.append(word.substr(0, capitals));
+        for (std::size_t k = capitals; k < end; ++k) out.append(" ").append((*digits)[word[k] - '0']);
+        copied = words[w].begin + end;
+        continue;
+      }
+    }
     const std::size_t run = std::min(word.find_first_not_of("0123456789"), word.size());
     if (run < kShortestCode || run > kLongestCode || !std::all_of(word.begin() + run, word.end(), isClosingMark)) continue;
     std::vector<std::string> before;
     for (std::size_t k = w - std::min<std::size_t>(w, kWordsBeforeCode); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
-    const bool named = names_code(language, before);
+    // A service number to dial after its verb and article is said as it is dialled ("Ruf die 110
+    // an"); a telephone number, led by its zero, is the grammars' ("Wähl die 0800 123456").
+    const bool dialled = word[0] != '0' && before.size() >= 2 && dials_number_after(language, before[before.size() - 2], before.back());
+    const bool named = names_code(language, before) || dialled;
     if (!named && !ungroupedLongRun(text, words, w, run, language) &&
         !(writesPostalCodeBeforeTown(language) && postalCodeBeforeTown(text, words, w, language))) {
       continue;

@@ -30,6 +30,12 @@ TEST(SpelledCodes, DigitsAfterACodesNameAreItsDigitWords) {
       {"PLZ ist nicht 10115", "PLZ ist nicht 10115"},
       {"10115", "10115"},
       {"Die Zahl 10115", "Die Zahl 10115"},
+      {"Ruf die 110 an.", "Ruf die eins eins null an."},
+      {"Bitte wähle die 112!", "Bitte wähle die eins eins zwei!"},
+      {"Notruf: 112", "Notruf: eins eins zwei"},
+      {"Ich sah die 110 Leute", "Ich sah die 110 Leute"},
+      {"Ruf 110 an", "Ruf 110 an"},
+      {"Wähl die 0800 123456", "Wähl die 0800 123456"},
   };
   for (const auto& [written, said] : german) EXPECT_EQ(with_spelled_codes(written, "de"), said) << written;
   const std::tuple<const char*, const char*, const char*> others[] = {
@@ -191,7 +197,8 @@ TEST(SpelledCodes, FiveDigitsBeforeATownOpeningTheLineAreItsPostalCode) {
                         {"fr", "13008", "un trois zéro zéro huit", "Marseille"},
                         {"it", "20121", "due zero uno due uno", "Milano"}};
   const std::pair<const char*, const char*> frames[] = {
-      {"", ""}, {"Musterstraße 1, ", ""}, {"", ", Europa"}, {"Herrn Meier\n", ""}, {"", "\nGermany"}, {"Bahnhof 3,\n", ""}};
+      {"", ""}, {"Musterstraße 1, ", ""}, {"", ", Europa"}, {"Herrn Meier\n", ""}, {"", "\nGermany"}, {"Bahnhof 3,\n", ""},
+      {"Firma XY, ", "."}, {"", "."}};
   for (const auto& t : towns) {
     for (const auto& [before, after] : frames) {
       const std::string written = std::string(before) + t.code + " " + t.town + after;
@@ -217,13 +224,30 @@ TEST(SpelledCodes, FiveDigitsBeforeATownOpeningTheLineAreItsPostalCode) {
       {"it", "Parte di 00184 Roma", "Parte di zero zero uno otto quattro Roma"},
   };
   for (const auto& [language, written, said] : sentences) EXPECT_EQ(with_spelled_codes(written, language), said) << language << ": " << written;
+  // A town that ends as a plural noun does ("München", "Köln", "Bremen") where the clause or the
+  // address ends after it, and a town after a French verb of living that takes no preposition.
+  const std::pair<const char*, const char*> clauses[] = {
+      {"Wir wohnen in ", "."}, {"Sie lebt in ", " und er in Berlin."}, {"Firma XY, ", "."}, {"Post aus ", ", danke"}};
+  for (const char* town : {"München", "Köln", "Bremen", "Kiel", "Hamburg"}) {
+    for (const auto& [before, after] : clauses) {
+      const std::string written = std::string(before) + "80331 " + town + after;
+      EXPECT_EQ(with_spelled_codes(written, "de"), std::string(before) + "acht null drei drei eins " + town + after) << written;
+    }
+  }
+  for (const char* verb : {"habite", "vit", "habitent", "réside"}) {
+    for (const char* town : {"Lyon", "Paris"}) {
+      const std::string before = std::string("Il ") + verb + " ";
+      EXPECT_EQ(with_spelled_codes(before + "69001 " + town + ".", "fr"), before + "six neuf zéro zéro un " + town + ".") << verb << " " << town;
+    }
+  }
   const std::pair<const char*, const char*> kept[] = {
       {"de", "10000 Menschen kamen."}, {"de", "Ja, 10000 Menschen kamen."}, {"de", "Es kamen 10000 Menschen"},
       {"de", "in 10000 Metern Höhe"}, {"de", "nach 20000 Schritten."}, {"de", "aus 50000 Gründe"}, {"de", "in 30000 Fuß Höhe"},
       {"de", "in 12345 Fuß Höhe"}, {"de", "Wir wohnen mit 20095 Hamburg"}, {"de", "Wir wohnen in 20095 hamburg"},
       {"de", "in 20095 H4"}, {"fr", "à 69000 Lyon"}, {"fr", "à 69001 lyon"}, {"es", "Vivo en 41004 casas"},
       {"de", "8033 München"}, {"de", "803310 München"}, {"de", "80331 münchen"},
-      {"de", "80331 München."}, {"de", "80331 A4"}, {"de", "80331, München"}, {"es", "Son 28013 Personas más"},
+      {"de", "nach 42195 Metern ins Ziel"}, {"de", "in 12300 Metern."}, {"de", "in 12345 Jahren."}, {"de", "in 12345 Metern gab es"},
+      {"fr", "Il habite 69000 Lyon"}, {"fr", "Il mange 69001 Pommes"}, {"de", "80331 A4"}, {"de", "80331, München"}, {"es", "Son 28013 Personas más"},
       {"hi", "110001 दिल्ली"}, {"en", "80331 Munich"},
   };
   for (const auto& [language, written] : kept) EXPECT_EQ(with_spelled_codes(written, language), written) << language << ": " << written;
@@ -233,6 +257,43 @@ TEST(SpelledCodes, FiveDigitsBeforeATownOpeningTheLineAreItsPostalCode) {
 // sentence, with the marks that close them; nine and twelve digits, a leading zero (which the
 // grammars read as a telephone number), a round number, a noun the run counts and Italian, which
 // reads runs by their shape, keep the text.
+// Capitals glued to digits after a code's name (a flight's) are said as one word and the digits one
+// by one in each language; the same word with no name, more capitals or digits, or a letter after
+// the digits keeps the text.
+TEST(SpelledCodes, CapitalsGluedToDigitsAfterACodesNameAreSaidOneByOne) {
+  const std::tuple<const char*, const char*, const char*> lines[] = {
+      {"de", "Flug LH400 startet.", "Flug LH vier null null startet."},
+      {"de", "Die Flugnummer ist LH4711.", "Die Flugnummer ist LH vier sieben eins eins."},
+      {"de", "Flug X3 fällt aus", "Flug X drei fällt aus"},
+      {"fr", "Vol AF1234.", "Vol AF un deux trois quatre."},
+      {"es", "Vuelo IB3456.", "Vuelo IB tres cuatro cinco seis."},
+      {"it", "Il volo AZ610 parte", "Il volo AZ sei uno zero parte"},
+  };
+  for (const auto& [language, written, said] : lines) EXPECT_EQ(with_spelled_codes(written, language), said) << language << ": " << written;
+  const std::pair<const char*, const char*> kept[] = {
+      {"de", "Das LH400 startet."}, {"de", "Flug LH40000"}, {"de", "Flug LHXY400"}, {"de", "Flug LH400a"}, {"de", "Flug Lh400"},
+      {"en", "Flight BA283"},
+  };
+  for (const auto& [language, written] : kept) EXPECT_EQ(with_spelled_codes(written, language), written) << language << ": " << written;
+}
+
+// A zero-led area code before a slash, glued or alone, and the line in groups of two to four
+// digits after it are a telephone number: the area code, a pause and the line digit by digit. One
+// group after a glued slash, a line too short or too long, a code led by no zero keep the text.
+TEST(SpelledCodes, AnAreaCodeBeforeASlashAndGroupsIsATelephoneNumber) {
+  const std::tuple<const char*, const char*, const char*> lines[] = {
+      {"de", "Gratis: 0800 / 123 456.", "Gratis: null acht null null, eins zwei drei vier fünf sechs."},
+      {"de", "Tel. 089/ 12 34 56", "Tel. null acht neun, eins zwei drei vier fünf sechs"},
+      {"de", "Ruf 030 / 1234 an", "Ruf null drei null, eins zwei drei vier an"},
+      {"es", "Llame al 091 / 12 34", "Llame al cero nueve uno, uno dos tres cuatro"},
+  };
+  for (const auto& [language, written, said] : lines) EXPECT_EQ(with_spelled_codes(written, language), said) << language << ": " << written;
+  const std::pair<const char*, const char*> kept[] = {
+      {"de", "030/ 1234"}, {"de", "0800 / 12 Leute"}, {"de", "0800 / 123 456 789 12"}, {"de", "800 / 123 456"}, {"de", "0800 123 456"},
+  };
+  for (const auto& [language, written] : kept) EXPECT_EQ(with_spelled_codes(written, language), written) << language << ": " << written;
+}
+
 TEST(SpelledCodes, TenOrElevenDigitsInOneRunAreSaidDigitByDigit) {
   const std::tuple<const char*, const char*, const char*> runs[] = {
       {"de", "3331234567", "drei drei drei eins zwei drei vier fünf sechs sieben"},

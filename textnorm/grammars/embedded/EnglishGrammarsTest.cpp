@@ -1052,6 +1052,34 @@ TEST(EnglishGrammars, AShortPriceAfterAVerbOfCostingIsTwoNumbers) {
   expectBothRoadsSay("The rate is 1.50.", "The rate is one point five zero.");
 }
 
+// A till's "that's", "that'll be" or a price's noun and its copula ask for the short price as a
+// verb of costing does, with only the clause's end or "each" after it; "it is", a noun of no
+// price, the past after "that" or a unit after the amount keep the decimal.
+TEST(EnglishGrammars, AShortPriceAfterATillsCopulaOrAPriceNounIsTwoNumbers) {
+  const std::pair<const char*, const char*> forms[] = {{"12.50", "twelve fifty"}, {"4.99", "four ninety nine"}, {"2.05", "two zero five"}};
+  const std::pair<const char*, const char*> frames[] = {{"Tickets are ", "."},    {"That's ", " each."},     {"The price is ", "."},
+                                                        {"That'll be ", ", please."}, {"That will be ", "."}, {"The fare was only ", "."},
+                                                        {"Admission is ", "."}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [before, after] : frames) expectBothRoadsSay(std::string(before) + written + after, std::string(before) + said + after);
+  }
+  expectBothRoadsSay("It is 3.14.", "It is three point one four.");
+  expectBothRoadsSay("The ratio is 1.50.", "The ratio is one point five zero.");
+  expectBothRoadsSay("That was 4.99.", "That was four point nine nine.");
+  expectBothRoadsSay("That's 2.50 miles.", "That's two point five zero miles.");
+  expectBothRoadsSay("Tickets are 12.00.", "Tickets are twelve point zero zero.");
+}
+
+// A chapter and its verse after a book of the Bible are two numbers on both roads, a range of
+// verses with "to", and a verse of three digits is never joined to its chapter as thousands.
+TEST(EnglishGrammars, AChapterAndVerseAfterABookAreTwoNumbers) {
+  expectBothRoadsSay("Read Psalm 23:4 today.", "Read Psalm twenty three four today.");
+  expectBothRoadsSay("Read John 1:1 today.", "Read John one one today.");
+  expectBothRoadsSay("See Matthew 5:3-12.", "See Matthew five three to twelve.");
+  expectBothRoadsSay("Read Psalm 119:105 today.", "Read Psalm one hundred and nineteen one hundred and five today.");
+  expectBothRoadsSay("The ratio is 23:4.", "The ratio is twenty three to four.");
+}
+
 // A dash or an ellipsis glued to a word on either side is the sentence's: the words beside it are
 // read as beside a blank, and the mark stays glued. An en and an em dash and each ellipsis, before,
 // after and around each form.

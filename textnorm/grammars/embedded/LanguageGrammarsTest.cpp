@@ -3197,6 +3197,80 @@ TEST(LanguageGrammars, AShortPriceAfterAVerbOfCostingIsTwoNumbers) {
   for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
 
+// A till's copula after a demonstrative ("das sind", "c'est", "son" opening a sentence) or a
+// price's noun and its copula ask for the short price as a verb of costing does; after such a
+// copula only the clause's end or a word of each thing's price may follow it. A copula of the
+// past after a demonstrative, a noun of no price, hundredths of two zeros, or a unit or currency
+// after the amount keep their readings.
+TEST(LanguageGrammars, AShortPriceAfterATillsCopulaOrAPriceNounIsTwoNumbers) {
+  expectFramed({
+      {"de",
+       {{"Der Preis ist ", "."}, {"Das sind ", "."}, {"Danke. Das sind dann ", ", bitte."}, {"Der Betrag war ", "."},
+        {"Das wären ", " jeweils."}, {"Sind das ", "?"}, {"Das Ticket ist ", "."}},
+       {{"9,99", "neun neunundneunzig"}, {"12,50", "zwölf fünfzig"}, {"2,05", "zwei null fünf"}}},
+      {"es", {{"Son ", "."}, {"Gracias. Son ", "."}, {"El precio es de ", "."}, {"Eso es ", " cada uno."}, {"El billete es de ", "."}},
+       {{"12,50", "doce cincuenta"}, {"9,99", "nueve noventa y nueve"}}},
+      {"fr", {{"C'est ", "."}, {"Le prix est de ", "."}, {"Ça sera ", ", merci."}, {"Le menu est à ", "."}},
+       {{"12,50", "douze cinquante"}, {"9,99", "neuf quatre-vingt-dix-neuf"}}},
+  });
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"de", "Der Wert ist 2,50.", "Der Wert ist zwei Komma fünf null."},
+      {"de", "Die Temperatur ist 9,99.", "Die Temperatur ist neun Komma neun neun."},
+      {"de", "Der Preis ist 9,00.", "Der Preis ist neun Komma null null."},
+      {"de", "Das war 9,99.", "Das war neun Komma neun neun."},
+      {"de", "Das sind 2,50 Meter.", "Das sind zwei Komma fünf null Meter."},
+      {"de", "Der Preis ist 4,99 Euro.", "Der Preis ist vier Euro und neunundneunzig Cent."},
+      {"es", "Es 12,50.", "Es doce coma cincuenta."},
+      {"es", "Son 12,50 metros.", "Son doce coma cincuenta metros."},
+      {"fr", "C'est 12,50 kilomètres.", "C'est douze virgule cinquante kilomètres."},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// The yen, the rupee and the won, and in Spanish the Swiss franc, the peseta and the colón, are
+// read with their names as the other currencies are: a sign or code before or after the amount,
+// one and more than one, the minor unit.
+TEST(LanguageGrammars, EveryCurrencyTheSpokenSideWritesIsReadInEachLanguage) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"de", "Es kostet 1 ¥.", "Es kostet ein Yen."},
+      {"de", "Es kostet 4,50 ¥.", "Es kostet vier Yen und fünfzig Sen."},
+      {"de", "Es kostet ₹500.", "Es kostet fünfhundert Rupien."},
+      {"de", "Es kostet 1 ₹.", "Es kostet eine Rupie."},
+      {"de", "Es kostet ₩3.", "Es kostet drei Won."},
+      {"de", "Es kostet 500 JPY.", "Es kostet fünfhundert Yen."},
+      {"fr", "J'ai payé 300 ¥ et 5 €.", "J'ai payé trois cents yens et cinq euros."},
+      {"fr", "Ça coûte 1 ₹.", "Ça coûte une roupie."},
+      {"fr", "Ça coûte 2 ₩.", "Ça coûte deux wons."},
+      {"es", "Son CHF 20.", "Son veinte francos suizos."},
+      {"es", "Cuesta 1 CHF.", "Cuesta un franco suizo."},
+      {"es", "Cuesta 50 ¥.", "Cuesta cincuenta yenes."},
+      {"es", "Cuesta 21 ₹.", "Cuesta veintiuna rupias."},
+      {"es", "Cuesta 3 ₩.", "Cuesta tres wones."},
+      {"es", "Cuesta ₧100.", "Cuesta cien pesetas."},
+      {"es", "Cuesta 500 ₡.", "Cuesta quinientos colones."},
+      {"it", "Costa 50 ¥.", "Costa cinquanta yen."},
+      {"it", "Costa ₹500.", "Costa cinquecento rupie."},
+      {"it", "Costa 1 ₹.", "Costa una rupia."},
+      {"it", "Costa 2 ₩.", "Costa due won."},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
+// A chapter and its verse after a book of the Bible are said with the verse's word in each
+// language, before the grammars' clock or ratio can read them.
+TEST(LanguageGrammars, AChapterAndVerseAfterABookAreSaidWithTheVersesWord) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> lines{
+      {"de", "Lies Römer 8:28.", "Lies Römer acht, Vers achtundzwanzig."},
+      {"de", "Lies Johannes 1:1.", "Lies Johannes eins, Vers eins."},
+      {"de", "Siehe Matthäus 5:3-12.", "Siehe Matthäus fünf, Verse drei bis zwölf."},
+      {"fr", "Lis Jean 3:16.", "Lis Jean trois, verset seize."},
+      {"es", "Lee Mateo 5:3-12.", "Lee Mateo cinco, versículos tres a doce."},
+      {"it", "Leggi Giovanni 3:16.", "Leggi Giovanni tre, versetto sedici."},
+      {"de", "Um 10:30 Uhr.", "Um zehn Uhr dreißig."},
+  };
+  for (const auto& [code, written, said] : lines) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
+}
+
 // A French round million or more in blank-parted thousands is the count before "de" and its noun
 // as anywhere else; digits after it, a decimal part or a smaller count keep their readings.
 TEST(LanguageGrammars, FrenchRoundMillionsInThousandsCountTheNounAfterDe) {

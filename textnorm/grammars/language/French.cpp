@@ -184,7 +184,10 @@ Language french() {
   l.currencies = {{{"€", "EUR"}, "euro", "euros", "centime", "centimes"},
                   {{"$", "USD", "US$"}, "dollar", "dollars", "cent", "cents"},
                   {{"£", "GBP"}, "livre", "livres", "penny", "pence", "livre sterling"},
-                  {{"CHF"}, "franc", "francs", "centime", "centimes"}};
+                  {{"CHF"}, "franc", "francs", "centime", "centimes"},
+                  {{"¥", "JPY"}, "yen", "yens", "sen", "sens"},
+                  {{"₹", "INR"}, "roupie", "roupies", "paisa", "paisas"},
+                  {{"₩", "KRW"}, "won", "wons", "chon", "chons"}};
   l.moneyScales = {{{"million", "millions", "M"}, "million", "millions"},
                    {{"milliard", "milliards", "Md", "Mds", "Mrd"}, "milliard", "milliards"},
                    {{"billion", "billions"}, "billion", "billions"}};

@@ -330,7 +330,10 @@ Language german() {
   l.currencies = {{{"€", "EUR"}, "Euro", "Euro", "Cent", "Cent"},
                   {{"$", "USD", "US$"}, "Dollar", "Dollar", "Cent", "Cent"},
                   {{"£", "GBP"}, "Pfund", "Pfund", "Penny", "Pence"},
-                  {{"CHF", "Fr."}, "Franken", "Franken", "Rappen", "Rappen"}};
+                  {{"CHF", "Fr."}, "Franken", "Franken", "Rappen", "Rappen"},
+                  {{"¥", "JPY"}, "Yen", "Yen", "Sen", "Sen"},
+                  {{"₹", "INR"}, "Rupie", "Rupien", "Paisa", "Paise"},
+                  {{"₩", "KRW"}, "Won", "Won", "Chon", "Chon"}};
   l.moneyJoin = "und";
   l.units = {{{"km"}, "Kilometer", "Kilometer"},      {{"m"}, "Meter", "Meter"},
              {{"cm"}, "Zentimeter", "Zentimeter"},    {{"mm"}, "Millimeter", "Millimeter"},

@@ -201,7 +201,10 @@ Language italian() {
   l.currencies = {{{"€", "EUR"}, "euro", "euro", "centesimo", "centesimi"},
                   {{"$", "USD", "US$"}, "dollaro", "dollari", "centesimo", "centesimi"},
                   {{"£", "GBP"}, "sterlina", "sterline", "penny", "pence"},
-                  {{"CHF"}, "franco", "franchi", "centesimo", "centesimi"}};
+                  {{"CHF"}, "franco", "franchi", "centesimo", "centesimi"},
+                  {{"¥", "JPY"}, "yen", "yen", "sen", "sen"},
+                  {{"₹", "INR"}, "rupia", "rupie", "paisa", "paise"},
+                  {{"₩", "KRW"}, "won", "won", "chon", "chon"}};
   l.moneyScales = {{{"milione", "milioni", "mln", "M"}, "milione", "milioni"},
                    {{"miliardo", "miliardi", "mld", "mrd"}, "miliardo", "miliardi"},
                    {{"bilione", "bilioni"}, "bilione", "bilioni"}};

@@ -253,7 +253,13 @@ Language spanish() {
   l.currencies = {{{"€", "EUR"}, "euro", "euros", "céntimo", "céntimos"},
                   {{"$", "USD", "US$"}, "dólar", "dólares", "centavo", "centavos"},
                   {{"£", "GBP"}, "libra", "libras", "penique", "peniques"},
-                  {{"MXN"}, "peso", "pesos", "centavo", "centavos"}};
+                  {{"MXN"}, "peso", "pesos", "centavo", "centavos"},
+                  {{"CHF"}, "franco suizo", "francos suizos", "céntimo", "céntimos"},
+                  {{"¥", "JPY"}, "yen", "yenes", "sen", "sen"},
+                  {{"₹", "INR"}, "rupia", "rupias", "paisa", "paisas"},
+                  {{"₩", "KRW"}, "won", "wones", "chon", "chones"},
+                  {{"₧"}, "peseta", "pesetas", "céntimo", "céntimos"},
+                  {{"₡"}, "colón", "colones", "céntimo", "céntimos"}};
   l.moneyScales = {{{"millón", "millones", "M"}, "millón", "millones"}, {{"billón", "billones"}, "billón", "billones"}};
   l.moneyJoin = "con";
   l.units = {{{"km"}, "kilómetro", "kilómetros"},       {{"m"}, "metro", "metros"},
