@@ -35,7 +35,8 @@ TEST(Pretoken, CutsWordsAtTheirMarks) {
 
 // Every mark that is cut off a word's edges, and every one cut out of its inside.
 TEST(Pretoken, EveryEdgeAndInnerMark) {
-  for (const char* mark : {"!", "\"", "(", ")", ",", ".", ":", ";", "?", "[", "]", "`", "{", "}", "\u2032", "\u2033"}) {
+  for (const char* mark : {"!", "\"", "(", ")", ",", ".", ":", ";", "?", "[", "]", "`", "{", "}", "\u2032", "\u2033", "\u00A1",
+                           "\u00BF", "\u2026"}) {
     const std::string m = mark;
     EXPECT_EQ(joinedTokens(m + "x" + m + " y"), "[|" + m + "][|x][|" + m + "][ |y]") << mark;
   }
@@ -182,6 +183,17 @@ TEST(WrittenToSpoken, AGluedEllipsisIsPartedFromItsWords) {
     EXPECT_EQ(with_glued_dashes(parted), text) << text;
   }
   EXPECT_EQ(with_plain_number_marks("a..b"), "a..b");
+  // The same for the other languages, before their passes see the words.
+  const std::string after = "\xEF\xB7\x93 ", before = " \xEF\xB7\x92";
+  const std::pair<const char*, std::string> parted[] = {
+      {"3,50 \u20AC\u2026", "3,50 \u20AC" + before + "\u2026"}, {"1999...", "1999" + before + "..."},
+      {"dann...5", "dann" + before + "..." + after + "5"},         {"\u2026ja", "\u2026" + after + "ja"},
+      {"a \u2026 b", "a \u2026 b"},                               {"a..b", "a..b"},
+      {"a....b", "a" + before + "...." + after + "b"},             {"", ""}};
+  for (const auto& [text, apart] : parted) {
+    EXPECT_EQ(with_glued_ellipses_apart(text), apart) << text;
+    EXPECT_EQ(with_glued_dashes(with_glued_ellipses_apart(text)), text) << text;
+  }
 }
 
 TEST(WrittenToSpoken, AShortYearBeginsAWord) {
@@ -209,7 +221,8 @@ TEST(WrittenToSpoken, ANumberInGluedBracketsIsPartedFromThem) {
   const std::string after = "\xEF\xB7\x93 ", before = " \xEF\xB7\x92";
   const std::pair<const char*, const char*> pairs[] = {{"(", ")"}, {"[", "]"}, {"{", "}"}, {"\"", "\""},
                                                        {"\u201E", "\u201C"}, {"\u201C", "\u201D"}, {"\u00AB", "\u00BB"},
-                                                       {"\u00BB", "\u00AB"}, {"\u2039", "\u203A"}};
+                                                       {"\u00BB", "\u00AB"}, {"\u2039", "\u203A"}, {"\u00BF", "?"},
+                                                       {"\u00A1", "!"}};
   for (const auto& [open, close] : pairs) {
     for (const std::string inside : {"20 €", "5", "Tel. 5", "a1"}) {
       const std::string text = "Es kostet " + std::string(open) + inside + close + " mehr.";

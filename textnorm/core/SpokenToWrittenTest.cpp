@@ -4516,4 +4516,20 @@ TEST(SpokenFraction, ACountOfEqualPartsStaysAsSaid) {
   expectFramed("es", {{"", ""}}, {{"cuatro cuartos", "cuatro cuartos"}});
 }
 
+// A mark glued to the first or the last word of an expression is no part of it: the ellipsis sign
+// as three dots, the Spanish opening marks as the closing ones, at a sentence's start or end and
+// before more words, in every language.
+TEST(DictatedSentence, AMarkGluedToAnExpressionIsNoPartOfIt) {
+  const auto ends = {Frame{"", "\u2026"}, Frame{"", "..."}, Frame{"", "\u2026 ok"}, Frame{"so ", "\u2026"}};
+  expectFramed("en", ends, {{"five dollars", "$5"}, {"three pounds fifty", "\u00A33.50"}, {"nineteen ninety nine", "1999"}});
+  expectFramed("de", ends, {{"drei euro fünfzig", "\u20AC3,50"}, {"zwanzig prozent", "20 %"}});
+  expectFramed("fr", ends, {{"trois euros cinquante", "3,50 \u20AC"}, {"vingt pour cent", "20 %"}});
+  expectFramed("es", ends, {{"tres euros con cincuenta", "\u20AC3,50"}, {"veinte por ciento", "20 %"}});
+  expectFramed("hi", {Frame{"", "\u2026"}, Frame{"", "\u0964"}}, {{"साढ़े सात बजे", "७:३०"}, {"पाँच सौ रुपये", "₹५००"}});
+  expectFramed("es", {Frame{"\u00BF", "?"}, Frame{"\u00A1", "!"}, Frame{"y \u00BF", "?"}},
+               {{"mil novecientos noventa y nueve", "1999"}, {"tres coma cinco", "3,5"}, {"tres euros con cincuenta", "\u20AC3,50"},
+                {"veinte por ciento", "20 %"}, {"w w w punto marca punto com", "www.marca.com"}, {"las siete y media", "las 7:30"},
+                {"ana arroba correo punto es", "ana@correo.es"}, {"dos tercios", "2/3"}});
+}
+
 }  // namespace textnorm

@@ -370,11 +370,28 @@ std::string with_glued_dashes(std::string spoken) {
   return spoken;
 }
 
+std::string with_glued_ellipses_apart(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t pause = ellipsisAt(text, i);
+    if (pause == 0) {
+      out += text[i++];
+      continue;
+    }
+    if (!out.empty() && !blank(out.back())) out.append(" ").append(kBlankBeforeDash);
+    out.append(text.substr(i, pause));
+    i += pause;
+    if (i < text.size() && !blank(text[i])) out.append(kBlankAfterDash).append(" ");
+  }
+  return out;
+}
+
 std::string with_bracketed_numbers_apart(std::string_view text) {
   // Opening marks with the closing mark each answers.
   static constexpr std::pair<std::string_view, std::string_view> kPairs[] = {
       {"(", ")"}, {"[", "]"}, {"{", "}"}, {"\"", "\""}, {"\u201E", "\u201C"}, {"\u201C", "\u201D"},
-      {"\u00AB", "\u00BB"}, {"\u00BB", "\u00AB"}, {"\u2039", "\u203A"}};
+      {"\u00AB", "\u00BB"}, {"\u00BB", "\u00AB"}, {"\u2039", "\u203A"}, {"\u00BF", "?"}, {"\u00A1", "!"}};
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   std::string out;
   std::size_t i = 0;

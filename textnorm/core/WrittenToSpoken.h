@@ -46,12 +46,15 @@ struct VulgarFraction {
 };
 const VulgarFraction* vulgar_fraction_at(std::string_view text, std::size_t at);
 std::string with_glued_dashes(std::string spoken);
-// The text with each bracket or quotation mark glued to a stretch that holds a digit ("(20 €)",
-// "„5 km“", "[1990]") parted from it by a marked blank on its inner side, so that grammars which
-// read a number only between blanks read it there; `with_glued_dashes` takes the blanks out of the
-// spoken text again. A mark without its closing one on the same line, and a telephone number's
+// The text with each bracket, quotation mark or Spanish "¿…?" and "¡…!" glued to a stretch that
+// holds a digit ("(20 €)", "„5 km“", "[1990]", "¿5 €?") parted from it by a marked blank on its
+// inner side, so that grammars which read a number only between blanks read it there;
+// `with_glued_dashes` takes the blanks out of the spoken text again. A mark without its closing one on the same line, and a telephone number's
 // area code in brackets ("(030) 1234567"), stay glued; the trunk zero in brackets after a country
 // code ("+49 (0)30 123456") is written as the digit alone ("+49 030 123456").
 std::string with_bracketed_numbers_apart(std::string_view text);
+// The text with each ellipsis ("…", "...") glued to a word parted from it by a marked blank, as
+// `with_plain_number_marks` does for English: "3,50 €…" is read as "3,50 €" is ("dann...5").
+std::string with_glued_ellipses_apart(std::string_view text);
 
 }  // namespace textnorm

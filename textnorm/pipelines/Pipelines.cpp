@@ -513,8 +513,10 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // grammars leave or misread (a degree, a number sign, a price's slash before its unit) are
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
-  // Hindi numbers in Devanagari digits, and fractions of one character, are read as the ASCII ones are.
-  const std::string fractions = code == "hi" ? with_hindi_digits_in_ascii(text) : std::string(text);
+  // An ellipsis glued to a word is parted from it, as a blank would; Hindi numbers in Devanagari
+  // digits, and fractions of one character, are read as the ASCII ones are.
+  const std::string paused = with_glued_ellipses_apart(text);
+  const std::string fractions = code == "hi" ? with_hindi_digits_in_ascii(paused) : paused;
   // A season's second year is written whole, as the grammars read two years.
   const std::string seasons = with_season_years_whole(fractions, code);
   // A month written short is written with its name, as the grammars read a date's month.

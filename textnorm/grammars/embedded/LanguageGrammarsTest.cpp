@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace textnorm::grammars {
@@ -4492,6 +4493,52 @@ TEST(LanguageGrammars, PricesPerUnitSayThePerWord) {
       {"hi", {{"सेब ", ""}, {"कीमत ", " है।"}},
        {{"₹120/किलो", "एक सौ बीस रुपये प्रति किलो"}, {"₹120/kg", "एक सौ बीस रुपये प्रति किलो"}, {"₹500/घंटा", "पाँच सौ रुपये प्रति घंटा"}}},
   });
+}
+
+// A mark glued to a number is no part of it: the ellipsis sign and three dots after it, before
+// more words or at the end, and the Spanish opening marks with their closing ones, in each
+// language's written side.
+TEST(LanguageGrammars, AMarkGluedToANumberIsNoPartOfIt) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"de", "Es kostet 3,50 \u20AC", "Es kostet drei Euro und fünfzig Cent"},
+      {"fr", "Ça coûte 3,50 \u20AC", "Ça coûte trois euros et cinquante centimes"},
+      {"es", "Cuesta 3,50 \u20AC", "Cuesta tres euros con cincuenta céntimos"},
+      {"it", "Costa 5 \u20AC", "Costa cinque euro"},
+      {"hi", "₹500", "पाँच सौ रुपये"},
+      {"de", "Dann 5 Leute", "Dann fünf Leute"},
+  };
+  for (const auto& [code, text, said] : cases) {
+    for (const char* mark : {"\u2026", "...", "\u2026 ja", "\u2026."}) {
+      EXPECT_EQ(spoken(std::string(text) + mark, code), std::string(said) + mark) << code << ": " << text << mark;
+    }
+  }
+  EXPECT_EQ(spoken("Dann\u20265 Leute.", "de"), "Dann\u2026fünf Leute.");
+  const std::tuple<const char*, const char*> spanish[] = {
+      {"5 \u20AC", "cinco euros"}, {"20 %", "veinte por ciento"}, {"3:1", "tres a uno"},
+      {"10-15 minutos", "diez a quince minutos"}, {"612 345 678", "seis uno dos tres cuatro cinco seis siete ocho"}};
+  for (const auto& [text, said] : spanish) {
+    for (const auto& [open, close] : {std::pair{"\u00BF", "?"}, std::pair{"\u00A1", "!"}}) {
+      EXPECT_EQ(spoken(std::string(open) + text + close, "es"), std::string(open) + said + close) << text;
+    }
+  }
+}
+
+// A whole number and a half or quarters after it is one amount in each language, with its noun
+// (what the spoken side writes for "dos kilos y medio" is said back as that).
+TEST(LanguageGrammars, AWholeAndAPartAreOneAmount) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"de", "Nimm 2 1/2 kg Mehl.", "Nimm zweieinhalb Kilogramm Mehl."},
+      {"de", "Es dauert 1 1/2 Stunden.", "Es dauert eineinhalb Stunden."},
+      {"de", "Nimm 2 \u00BD kg.", "Nimm zweieinhalb Kilogramm."},
+      {"fr", "Ajoutez 2 1/2 kg de farine.", "Ajoutez deux kilogrammes et demi de farine."},
+      {"fr", "Ça dure 2 1/2 h.", "Ça dure deux heures et demie."},
+      {"es", "2 1/2 kg", "dos kilogramos y medio"},
+      {"es", "1 1/2 h", "una hora y media"},
+      {"es", "Añade 1 1/2 tazas.", "Añade una coma cinco tazas."},
+      {"it", "Dura 1 1/2 h.", "Dura un'ora e mezza."},
+      {"it", "Aggiungi 2 1/2 kg di farina.", "Aggiungi due chilogrammi e mezzo di farina."},
+  };
+  for (const auto& [code, text, said] : cases) EXPECT_EQ(spoken(text, code), said) << code << ": " << text;
 }
 
 }  // namespace textnorm::grammars

@@ -10,7 +10,7 @@ namespace textnorm::itn::hi {
 Words split_words(std::string_view text) { return quillory::text::splitAtWhiteSpace(text); }
 
 std::string_view without_trailing_mark(std::string_view word) {
-  for (const std::string_view mark : {"।", "”", "’", "»"}) {
+  for (const std::string_view mark : {"।", "”", "’", "»", "…"}) {
     if (word.size() > mark.size() && word.substr(word.size() - mark.size()) == mark) return word.substr(0, word.size() - mark.size());
   }
   if (word.size() > 1 && std::string_view(",.;:!?)]}\"'").find(word.back()) != std::string_view::npos) {
