@@ -1,5 +1,6 @@
 #include "textnorm/fst/Engine.h"
 
+#include "textnorm/fst/CostShift.h"
 #include "textnorm/fst/GrammarArchive.h"
 #include "textnorm/fst/LazyComposeReference.h"
 #include "textnorm/fst/TestGrammars.h"
@@ -7,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 namespace textnorm::fst::engine {
 namespace {
@@ -192,6 +196,17 @@ TEST(Engine, TiesGoAsTheDepthFirstRelaxationOfTheCompositionLeavesThem) {
 // relaxed first), not to the cheaper one. The costs of a layer are lowered alike once its cheapest
 // passes 2^12, so the cheaper path wins however far into the text the choice comes. Each text
 // costs one a byte (or minus one) up to the choice; the dearer arc comes first.
+// A layer's costs are lowered only once its cheapest reaches the bound, and then by a whole
+// multiple of it, toward zero, so that no cost changes by rounding; a cost that is no number is
+// not moved.
+TEST(CostShift, AWholeMultipleOfTheBoundFromTheBoundOn) {
+  const std::pair<float, float> cases[] = {{0.0f, 0.0f},         {1.0f, 0.0f},          {4095.99f, 0.0f},     {-4095.99f, 0.0f},
+                                           {4096.0f, 4096.0f},   {-4096.0f, -4096.0f},  {8191.5f, 4096.0f},   {8192.0f, 8192.0f},
+                                           {-12289.0f, -12288.0f}, {std::numeric_limits<float>::infinity(), 0.0f},
+                                           {-std::numeric_limits<float>::infinity(), 0.0f}, {std::nanf(""), 0.0f}};
+  for (const auto& [best, shift] : cases) EXPECT_EQ(cost_shift(best), shift) << best;
+}
+
 TEST(Engine, PathsFarIntoALongTextAreToldApartByTheirCosts) {
   constexpr float kStep = 1.0f / 4096;
   // A choice of two arcs into one state; the state loops on 'z'.

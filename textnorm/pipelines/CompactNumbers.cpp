@@ -651,6 +651,23 @@ std::string withPricesPerUnit(std::string_view text, const std::vector<std::stri
   return out;
 }
 
+std::string withTwoBeforeSmallUnits(std::string_view text) {
+  static constexpr std::string_view kSmallUnits[] = {"毛", "角", "分钱"};
+  static constexpr std::string_view kLargerUnits[] = {"块", "元"};
+  constexpr std::string_view kTwo = "两";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const bool lone = text[at] == '2' && startsFree(text, at) && !endsWithAny(text, at, kLargerUnits);
+    if (lone && startsWithAny(text, at + 1, kSmallUnits)) {
+      out.append(kTwo);
+    } else {
+      out += text[at];
+    }
+  }
+  return out;
+}
+
 std::string withScoresAfterYi(std::string_view text) {
   constexpr std::string_view kBy = "以", kSaid = "比";
   // Words that end in 以 and say something else than what a result is by.

@@ -192,6 +192,12 @@ std::string withRatings(std::string_view text, const std::vector<std::string_vie
 std::string withPricesPerUnit(std::string_view text, const std::vector<std::string_view>& names, std::string_view perWord,
                               const std::vector<std::string_view>& units = {});
 
+// The grammars say a lone 2 before a counter as 两 ("2元" -> 两元), but not before the small units of a
+// price, which they read as none: a lone 2 before 毛, 角 or 分钱 is written 两 ("2毛钱" -> 两毛钱, "2分钱"
+// -> 两分钱), but after the larger unit of its price, where it says the tail ("1块2毛"). A 分 alone
+// is also a minute or a point, which the grammars say as they read it.
+std::string withTwoBeforeSmallUnits(std::string_view text);
+
 // 以 right before two numbers around a colon with a word after them, or around a dash with the verb
 // of a result after them, gives the score a game was won or lost by ("以21:19赢了", "比赛以12:10结束",
 // "以21-19赢了"): the mark is written as 比, which the grammars say. Not where 以 ends a word of its

@@ -428,6 +428,17 @@ TEST(CompactNumbers, RoundCountsOfYearsArePartedFromTheirSign) {
   for (const auto& [written, said] : forms) EXPECT_EQ(withCountedYearsApart(written), said) << written;
 }
 
+// A lone 2 before each small unit of a price is 两, but after a larger unit, before a 分 of no price,
+// and as a digit of a longer number or a decimal.
+TEST(CompactNumbers, ALoneTwoBeforeASmallUnitOfAPriceIsLiang) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"他花了2毛钱", "他花了两毛钱"}, {"2角", "两角"},   {"2分钱", "两分钱"},   {"，2毛", "，两毛"},   {"1块2毛", "1块2毛"},
+      {"5元2角", "5元2角"},           {"3点2分", "3点2分"}, {"1小时2分3秒", "1小时2分3秒"}, {"2分之1", "2分之1"}, {"12毛", "12毛"},
+      {"0.2毛", "0.2毛"},             {"A2毛", "A2毛"},   {"2个", "2个"},       {"22分钱", "22分钱"},
+  };
+  for (const auto& [written, said] : forms) EXPECT_EQ(withTwoBeforeSmallUnits(written), said) << written;
+}
+
 // Two parts after a word of a length are minutes and seconds, after a word of hours taken hours
 // and minutes, a part of sixty or none of them left as written; three parts stay a duration's.
 TEST(CompactNumbers, TwoPartsAfterAWordOfALengthOrOfHoursTaken) {

@@ -473,7 +473,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
                                    {std::begin(core::kChineseCueJoins), std::end(core::kChineseCueJoins)}};
     const std::string scored =
         withShapedRatios(withCompactPairs(withDashedScores(withScoresAfterYi(withScaledRanges(said, kRange)), kScores), {"比", "到", "", {"时间", "营业", "上班", "办公", "开放"}, "", {"号", "楼", "栋", "幢", "室", "单元", "层"}}), kShapes, "比");
-    const std::string written = withLongOrdinalsApart(withNamesApart(withCountedYearsApart(withSpelledDigits(scored, chinese_spelled_digits())), {"元", "英镑"}), {"第"}, {});
+    const std::string written = withLongOrdinalsApart(withNamesApart(withCountedYearsApart(withTwoBeforeSmallUnits(withSpelledDigits(scored, chinese_spelled_digits()))), {"元", "英镑"}), {"第"}, {});
     return withoutJoiners(run(grammars, Slot::ZH_CLASSIFY, Slot::ZH_VERBALIZE, std::nullopt, written, ""));
   }
   if (code == "ja") {
