@@ -12,7 +12,7 @@ namespace {
 // "…": a mark glued to a word is no part of it.
 constexpr std::u32string_view kEdgeMarks =
     U"!\"(),.:;?[]`{}\u00A1\u00AB\u00BB\u00BF\u2018\u201A\u201C\u201D\u201E\u2026\u2032\u2033\u2039\u203A";
-constexpr std::u32string_view kInnerMarks = U"!'()?[]{}\u00A7\u2013";
+constexpr std::u32string_view kInnerMarks = U"!'()?[]{}\u00A7\u2013\u2014";
 
 bool isEdge(char32_t c) { return kEdgeMarks.find(c) != std::u32string_view::npos; }
 bool isInner(char32_t c) { return kInnerMarks.find(c) != std::u32string_view::npos; }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 namespace textnorm {
 namespace {
@@ -40,7 +41,7 @@ TEST(Pretoken, EveryEdgeAndInnerMark) {
     const std::string m = mark;
     EXPECT_EQ(joinedTokens(m + "x" + m + " y"), "[|" + m + "][|x][|" + m + "][ |y]") << mark;
   }
-  for (const char* mark : {"!", "'", "(", ")", "?", "[", "]", "{", "}", "\u00A7", "\u2013"}) {
+  for (const char* mark : {"!", "'", "(", ")", "?", "[", "]", "{", "}", "\u00A7", "\u2013", "\u2014"}) {
     const std::string m = mark;
     EXPECT_EQ(joinedTokens("a" + m + "b"), "[|a][|" + m + "][|b]") << mark;
   }
@@ -194,6 +195,19 @@ TEST(WrittenToSpoken, AGluedEllipsisIsPartedFromItsWords) {
     EXPECT_EQ(with_glued_ellipses_apart(text), apart) << text;
     EXPECT_EQ(with_glued_dashes(with_glued_ellipses_apart(text)), text) << text;
   }
+}
+
+// A fraction of one character that is a word of its own is written with its digits; glued to the
+// whole number before it, only where the caller asks, parted from it; glued to a letter, before a
+// slash or a letter, or after a mark it stays.
+TEST(WrittenToSpoken, FractionsOfOneCharacterInDigits) {
+  const std::tuple<const char*, bool, const char*> cases[] = {
+      {"\u00BD Liter", false, "1/2 Liter"},   {"\u00BE davon", true, "3/4 davon"},  {"a \u2153.", false, "a 1/3."},
+      {"2\u00BD kg", true, "2 1/2 kg"},      {"2\u00BD kg", false, "2\u00BD kg"}, {"10\u00BC", true, "10 1/4"},
+      {"a\u00BD b", true, "a\u00BD b"},     {"\u00BDa", true, "\u00BDa"},         {"\u00BD/2", true, "\u00BD/2"},
+      {"2\u00BD5", true, "2\u00BD5"},       {"(\u00BD)", true, "(\u00BD)"},       {"\u00BD, und", true, "1/2, und"},
+      {"\u215E", false, "7/8"},             {"", true, ""}};
+  for (const auto& [text, glued, digits] : cases) EXPECT_EQ(with_vulgar_fractions_in_digits(text, glued), digits) << text << glued;
 }
 
 TEST(WrittenToSpoken, AShortYearBeginsAWord) {

@@ -4517,10 +4517,11 @@ TEST(SpokenFraction, ACountOfEqualPartsStaysAsSaid) {
 }
 
 // A mark glued to the first or the last word of an expression is no part of it: the ellipsis sign
-// as three dots, the Spanish opening marks as the closing ones, at a sentence's start or end and
-// before more words, in every language.
+// as three dots, an em dash glued on both sides, the Spanish opening marks as the closing ones, at a
+// sentence's start or end and before more words, in every language.
 TEST(DictatedSentence, AMarkGluedToAnExpressionIsNoPartOfIt) {
-  const auto ends = {Frame{"", "\u2026"}, Frame{"", "..."}, Frame{"", "\u2026 ok"}, Frame{"so ", "\u2026"}};
+  const auto ends = {Frame{"", "\u2026"}, Frame{"", "..."}, Frame{"", "\u2026 ok"}, Frame{"so ", "\u2026"},
+                    Frame{"so\u2014", "\u2014ok"}};
   expectFramed("en", ends, {{"five dollars", "$5"}, {"three pounds fifty", "\u00A33.50"}, {"nineteen ninety nine", "1999"}});
   expectFramed("de", ends, {{"drei euro fünfzig", "\u20AC3,50"}, {"zwanzig prozent", "20 %"}});
   expectFramed("fr", ends, {{"trois euros cinquante", "3,50 \u20AC"}, {"vingt pour cent", "20 %"}});

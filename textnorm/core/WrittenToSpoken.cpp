@@ -248,6 +248,29 @@ const VulgarFraction* vulgar_fraction_at(std::string_view text, std::size_t at) 
   return found == std::end(kVulgarFractions) ? nullptr : found;
 }
 
+std::string with_vulgar_fractions_in_digits(std::string_view text, bool gluedToWhole) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto endsWord = [&](std::size_t at) {
+    if (at >= text.size()) return true;
+    const char c = text[at];
+    return static_cast<unsigned char>(c) < 0x80 && !isDigit(c) && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && c != '/';
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const VulgarFraction* fraction = vulgar_fraction_at(text, at);
+    const bool afterWhole = gluedToWhole && at > 0 && isDigit(text[at - 1]);
+    if (fraction != nullptr && (at == 0 || text[at - 1] == ' ' || afterWhole) && endsWord(at + fraction->glyph.size())) {
+      if (afterWhole) out += ' ';
+      out += fraction->digits;
+      at += fraction->glyph.size();
+    } else {
+      out += text[at++];
+    }
+  }
+  return out;
+}
+
 std::string with_plain_number_marks(std::string_view original) {
   // A chapter and its verse are parted only once thousands parted by blanks are joined, so that
   // the two never read as one number ("Psalm 119:105").

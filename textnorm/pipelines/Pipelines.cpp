@@ -514,16 +514,15 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
   // An ellipsis glued to a word is parted from it, as a blank would; Hindi numbers in Devanagari
-  // digits, and fractions of one character, are read as the ASCII ones are.
+  // digits, and fractions of one character, are read as the ASCII ones are (glued to a whole
+  // number too, but in Hindi, which says a whole and a half with a word of its own).
   const std::string paused = with_glued_ellipses_apart(text);
-  const std::string fractions = code == "hi" ? with_hindi_digits_in_ascii(paused) : paused;
-  // A season's second year is written whole, as the grammars read two years.
-  const std::string seasons = with_season_years_whole(fractions, code);
+  const std::string fractions = code == "hi" ? with_hindi_digits_in_ascii(paused) : with_vulgar_fractions_in_digits(paused, true);
   // A month written short is written with its name, as the grammars read a date's month.
   // A German one before a masculine noun in the accusative is said as such. A book's chapter and
   // verse are said with the verse's word, no clock's or ratio's.
   const std::string signsSaid = with_leading_signs_said(
-      with_short_prices_apart(with_masculine_accusative_ones(with_short_months_named(with_chapters_and_verses(seasons, code), code), code), code),
+      with_short_prices_apart(with_masculine_accusative_ones(with_short_months_named(with_chapters_and_verses(fractions, code), code), code), code),
       code);
   const std::string ranged = code == "hi" ? signsSaid : with_unit_once_in_ranges(signsSaid, code);
   const std::string signed_ = with_prices_per_unit_said(with_degree_signs_said(with_number_signs_said(ranged, code), code), code);
@@ -534,7 +533,9 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // the grammars read years, clock times, dates and numbers, or said.
   const std::string marked =
       with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(with_hour_one_as_clock(with_quoted_years_bare(timed, code), code)), code), code), code);
-  const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_french_ordinals_plain(with_named_slashed_months(marked, code), code), code), code);
+  // A season's second year is written whole, as the grammars read two years.
+  const std::string seasons = with_season_years_whole(marked, code);
+  const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_french_ordinals_plain(with_named_slashed_months(seasons, code), code), code), code);
   // A whole and a half is said as one amount; one half before its noun agrees with it as the one
   // of the noun the grammars say does. A German year that ends a clause after a verb of time is
   // said as the road says a year, and a woman's place as it says a feminine's ordinal.
