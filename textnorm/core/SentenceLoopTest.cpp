@@ -323,7 +323,7 @@ TEST(WrittenToSpoken, CueWordsAndColonGroupsDecideTheReading) {
                             testing::quoted_number_cases(), testing::dashed_pair_cases(),
                             testing::grouped_number_cases(), testing::year_and_range_word_cases(), testing::date_word_cases(),
                             testing::count_or_year_cases(), testing::year_then_count_cases(), testing::digit_by_digit_cases(), testing::place_number_cases(), testing::ordinal_range_cases(), testing::day_after_date_word_cases(), testing::long_count_cases(), testing::written_sign_cases(), testing::day_range_and_year_cases(),
-                            testing::range_side_cases(), testing::count_range_word_cases(), testing::rating_cases(), testing::dotted_shape_cases(), testing::asked_date_and_mark_cases(), testing::clock_year_and_count_cases(), testing::singular_before_noun_cases(), testing::dashed_code_cases(), testing::glued_unit_cases(), testing::host_with_port_cases(), testing::clock_of_day_cases()}) {
+                            testing::range_side_cases(), testing::count_range_word_cases(), testing::rating_cases(), testing::dotted_shape_cases(), testing::asked_date_and_mark_cases(), testing::clock_year_and_count_cases(), testing::singular_before_noun_cases(), testing::dashed_code_cases(), testing::glued_unit_cases(), testing::host_with_port_cases(), testing::clock_of_day_cases(), testing::number_label_cases()}) {
     for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
   }
 }

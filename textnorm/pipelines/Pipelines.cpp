@@ -241,7 +241,8 @@ std::string withElidedOf(std::string spoken) {
   return spoken;
 }
 
-// Arithmetic between two numbers ("7×24小时", "3+2=5", "10 ÷ 2"): each sign is written as the
+// Arithmetic between two numbers ("7×24小时", "3+2=5", "10 ÷ 2"), and in Chinese the sides of a
+// dimension or a resolution joined by a letter x ("3x3的网格", "1920x1080"): each sign is written as the
 // language's word for it, with the blanks beside it, so that the grammars read the numbers on
 // either side and the sentence says the sum. A sign not between two digits stays as written
 // ("+86", "18+", "a=b"). A hyphen between two numbers is a minus only inside a sum, with another
@@ -254,7 +255,7 @@ struct SaidSign {
   std::string_view sign, word;
   SignPlace place = SignPlace::between;
 };
-constexpr SaidSign kChineseSigns[] = {{"×", "乘"},          {"÷", "除以"},   {"+", "加"},
+constexpr SaidSign kChineseSigns[] = {{"×", "乘"},          {"x", "乘"},     {"X", "乘"},     {"÷", "除以"},   {"+", "加"},
                                       {"＋", "加"},         {"=", "等于"},   {"＝", "等于"},
                                       {"−", "减"},          {"-", "减", SignPlace::inSum},
                                       {"≥", "大于等于", SignPlace::alsoBefore}, {"≤", "小于等于", SignPlace::alsoBefore},

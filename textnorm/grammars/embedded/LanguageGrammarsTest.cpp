@@ -2294,7 +2294,8 @@ TEST(LanguageGrammars, ChineseTwoOClockIsSaidAsBeforeACounter) {
 // before a group of three, the hyphen before a digit and a unit sign's letters after one. Other
 // full-width marks stay as written.
 // Chinese and Japanese: a sign of arithmetic between two numbers is said as its word, with or
-// without blanks, ASCII or full width; a sign with no digit on one side stays.
+// without blanks, ASCII or full width, and in Chinese a letter x between the sides of a dimension;
+// a sign with no digit on one side stays.
 TEST(LanguageGrammars, CompactSignsOfArithmeticBetweenNumbersAreSaid) {
   struct Sign {
     const char *written, *zh, *ja;
@@ -2315,6 +2316,9 @@ TEST(LanguageGrammars, CompactSignsOfArithmeticBetweenNumbersAreSaid) {
   EXPECT_EQ(spoken("10+0=10", "zh"), "十加零等于十");
   const std::tuple<const char*, const char*, const char*> kept[] = {
       {"zh", "18+", "十八+"}, {"zh", "a=5", "a=五"}, {"zh", "×3", "×三"}, {"ja", "5×", "五×"},
+      // Chinese says the sides of a dimension joined by a letter x with the sign's word too.
+      {"zh", "3x3的网格", "三乘三的网格"}, {"zh", "分辨率1920x1080", "分辨率一千九百二十乘一千零八十"}, {"zh", "3X4米", "三乘四米"},
+      {"zh", "x3", "x三"}, {"zh", "3x", "三x"},
   };
   for (const auto& [code, written, said] : kept) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
@@ -4086,7 +4090,11 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
         {"von 25.00 bis 18.00 Uhr", "von 25.00 bis achtzehn Uhr"}, {"von 9.60 bis 18.00 Uhr", "von 9.60 bis achtzehn Uhr"},
         {"von 9.00 bis 18.00", "von 9.00 bis 18.00"},
         {"3x täglich", "dreimal täglich"}, {"2× täglich", "zweimal täglich"}, {"10x so gut", "zehnmal so gut"},
-        {"3x4 m", "3x4 m"}, {"0x täglich", "0x täglich"}, {"3xl", "3xl"},
+        {"0x täglich", "0x täglich"}, {"3xl", "3xl"},
+        // The sides of a dimension, "mal" between them, a unit after them said once.
+        {"3x4 m", "drei mal vier Meter"}, {"3×4 m", "drei mal vier Meter"}, {"3X4", "drei mal vier"},
+        {"1920x1080", "eintausendneunhundertzwanzig mal eintausendachtzig"}, {"12x8x4 cm", "zwölf mal acht mal vier Zentimeter"},
+        {"05x10", "05x10"}, {"3x4x", "3x4x"},
         {"laut § 5", "laut Paragraf fünf"}, {"laut §5", "laut Paragraf fünf"}, {"nach §§ 5 und 6", "nach Paragrafen fünf und sechs"},
         {"der § hier", "der § hier"},
         // A date's year of two digits after a word that opens a date: this century up to 68.
