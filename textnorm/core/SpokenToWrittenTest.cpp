@@ -4258,7 +4258,7 @@ TEST(DictatedSentence, ASayingOfNumbersStaysAsSaid) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"", "."}, {"alors ", ", bon"}};
   for (const char* said : {"faire les quatre cents coups", "premier arrivé premier servi", "il était moins une",
                            "il s'est mis sur son trente et un", "mets-toi sur ton trente et un", "il fait les cent pas",
-                           "il vient tous les trente-six du mois"}) {
+                           "il vient tous les trente-six du mois", "un de perdu dix de retrouvés"}) {
     for (const auto& [before, after] : frames) {
       const std::string text = std::string(before) + said + after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "fr", 16), text) << text;
