@@ -4,6 +4,7 @@
 #include "textnorm/itn/cjk/NumeralWord.h"
 #include "textnorm/itn/cjk/ScalarText.h"
 #include "textnorm/itn/zh/Saying.h"
+#include "textnorm/itn/zh/Title.h"
 
 #include "platform/text/Unicode.h"
 
@@ -898,7 +899,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to) ||
          oneGroup(chars, from, to) || ofQuality(chars, from, to) || allOver(chars, from, to) ||
          bothEnds(chars, from, to) || shareOfTen(chars, from, to) || namedWithYuan(chars, from, to) ||
-         namesAShape(chars, from, to) || saying::in_saying(chars, from, to) ||
+         namesAShape(chars, from, to) || saying::in_saying(chars, from, to) || title::in_title(chars, from, to) ||
          cjk::in_paired_ones(chars, from, to, is_numeral, kRates, kCompoundUnits, countedAfterACounter) ||
          cjk::in_approximate_pair(chars, from, to, is_numeral, kDateUnits);
 }

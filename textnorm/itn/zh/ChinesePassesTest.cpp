@@ -191,7 +191,7 @@ TEST(ChinesePipeline, WordsBeforeADateCharacterAndCountersSaidTwiceStay) {
       {"每一次", "每一次"},
       // Dates and counts.
       {"一月一日", "1月1日"}, {"三年", "3年"}, {"二零二四年三月五日", "2024年3月5日"}, {"一个人", "1个人"},
-      {"一个两个三个", "1个2个3个"}, {"十一个十一个", "11个11个"}, {"一元", "¥1"}, {"三个三个", "3个3个"},
+      {"一个两个三个", "1个2个3个"}, {"十一个十一个", "11个11个"}, {"一千个一个", "1,000个一个"}, {"一元", "¥1"}, {"三个三个", "3个3个"},
       {"一个人两个人", "1个人2个人"}, {"每一百人", "每100人"}, {"每三天", "每3天"},
   };
   checkInFrames(frames, forms);
@@ -452,6 +452,19 @@ TEST(ChinesePipeline, LunarDatesStayInWords) {
       {"五月初五端午节", "五月初五端午节"}, {"正月十五元宵节", "正月十五元宵节"},
       {"八月十五", "8月15"}, {"八月十五日中秋节", "8月15日中秋节"}, {"八月十五号", "8月15号"}, {"农历八月十五日", "农历8月15日"},
       {"十月一日国庆节", "10月1日国庆节"}, {"八月十五来了中秋", "8月15来了中秋"}, {"三个月十五天", "3个月15天"},
+  };
+  checkInFrames(frames, forms);
+}
+
+// The numerals of a title stay: between the marks of a title, and in a tale's name told or read before what
+// it is; a count outside the marks, after 了, or of a counter alone before the tale reads.
+TEST(ChinesePipeline, TitlesKeepTheirNumerals) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"我说", "。"}, {"昨天", "吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"读了《三只小猪》", "读了《三只小猪》"}, {"《白雪公主和七个小矮人》", "《白雪公主和七个小矮人》"}, {"〈一千零一夜〉", "〈一千零一夜〉"},
+      {"讲三只小猪的故事", "讲三只小猪的故事"}, {"读一千零一夜的传说", "读一千零一夜的传说"}, {"听七个小矮人的童话", "听七个小矮人的童话"},
+      {"《一》和三本书", "《一》和3本书"}, {"三本书《一》", "3本书《一》"}, {"讲了三个人的故事", "讲了3个人的故事"},
+      {"讲七国的故事", "讲7国的故事"}, {"讲三只小猪", "讲3只小猪"}, {"讲三只小猪，的故事", "讲3只小猪，的故事"},
   };
   checkInFrames(frames, forms);
 }
