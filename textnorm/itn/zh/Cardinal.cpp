@@ -435,11 +435,11 @@ bool afterSubjectOrAdverb(const cjk::ScalarText& chars, std::size_t at) {
 // A lone 一 right before a verb says "as soon as", "once", "at a glance" and counts nothing, whatever follows
 // it, 就 or 才, a mark or the next clause: "我一看就懂", "他一听就明白了", "一问才知道", "我一看，原来是他",
 // "一听这话他笑了", "她一喝水就哭了", "他一进来大家都站起来了" (a numeral counts without a measure only before
-// another one or after 从: "一加一", "一到十", "从一数到十" are a sum and ranges). After the one who acts or an adverb, a verb of two
-// characters that starts with a counter, or a word of such a counter and its object, says it too before 就, 便 or
-// 才 up to four characters on or a mark ("他一回头就走了", "他一开口，大家都笑了", "她一回家就哭了", "他一张嘴就走了":
-// 张 opens the mouth). Otherwise the counter counts what follows it ("一张大桌子就够了", "一张纸就够了",
-// "他一分钟就跑完了", "他一包烟就抽完了").
+// another one or after 从: "一加一", "一到十", "从一数到十" are a sum and ranges). After the one who acts or an
+// adverb, a verb of two characters that starts with a counter, or a word of such a counter and its object, says
+// it too before 就, 便 or 才 up to four characters on or a mark ("他一回头就走了", "他一开口，大家都笑了",
+// "她一回家就哭了", "他一张嘴就走了": 张 opens the mouth). Otherwise the counter counts what follows it
+// ("一张大桌子就够了", "一张纸就够了", "他一分钟就跑完了", "他一包烟就抽完了").
 bool asSoonAs(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::size_t kLongestAction = 4;
   static constexpr std::u32string_view kResults = U"就便才";
