@@ -56,7 +56,7 @@ TEST(EnglishEntries, CueWordsAndColonGroupsDecideTheReadingOnBothRoads) {
                             cases::quoted_number_cases(), cases::dashed_pair_cases(),
                             cases::grouped_number_cases(), cases::year_and_range_word_cases(), cases::date_word_cases(),
                             cases::count_or_year_cases(), cases::year_then_count_cases(), cases::digit_by_digit_cases(), cases::place_number_cases(), cases::ordinal_range_cases(), cases::day_after_date_word_cases(), cases::long_count_cases(), cases::written_sign_cases(), cases::day_range_and_year_cases(),
-                            cases::range_side_cases(), cases::count_range_word_cases(), cases::rating_cases(), cases::dotted_shape_cases(), cases::asked_date_and_mark_cases(), cases::clock_year_and_count_cases(), cases::singular_before_noun_cases(), cases::dashed_code_cases(), cases::glued_unit_cases(), cases::host_with_port_cases(), cases::clock_of_day_cases()}) {
+                            cases::range_side_cases(), cases::count_range_word_cases(), cases::rating_cases(), cases::dotted_shape_cases(), cases::asked_date_and_mark_cases(), cases::clock_year_and_count_cases(), cases::singular_before_noun_cases(), cases::dashed_code_cases(), cases::glued_unit_cases(), cases::host_with_port_cases(), cases::clock_of_day_cases(), cases::number_label_cases()}) {
     for (const auto& [written, said] : table) expectBothRoadsSay(written, said);
   }
 }

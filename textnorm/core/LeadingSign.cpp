@@ -19,11 +19,11 @@ struct LanguageSigns {
 
 // The plus sign is said only where it is listed.
 const LanguageSigns kLanguageSigns[] = {
-    {"en", {{"~", "about"}, {"\u2248", "approximately"}, {">", "more than"}, {"<", "less than"}, {"\u2265", "at least"}, {"\u2264", "at most"}}},
-    {"de", {{"~", "etwa"}, {"\u2248", "etwa"}, {">", "mehr als"}, {"<", "weniger als"}, {"\u2265", "mindestens"}, {"\u2264", "h\u00F6chstens"}, {"+", "plus"}}},
-    {"fr", {{"~", "environ"}, {"\u2248", "environ"}, {">", "plus de"}, {"<", "moins de"}, {"\u2265", "au moins"}, {"\u2264", "au plus"}, {"+", "plus"}}},
-    {"es", {{"~", "aproximadamente"}, {"\u2248", "aproximadamente"}, {">", "m\u00E1s de"}, {"<", "menos de"}, {"\u2265", "al menos"}, {"\u2264", "como m\u00E1ximo"}, {"+", "m\u00E1s"}}},
-    {"it", {{"~", "circa"}, {"\u2248", "circa"}, {">", "pi\u00F9 di"}, {"<", "meno di"}, {"\u2265", "almeno"}, {"\u2264", "al massimo"}, {"+", "pi\u00F9"}}},
+    {"en", {{"~", "about"}, {"\u2248", "approximately"}, {">", "more than"}, {"<", "less than"}, {"\u2265", "at least"}, {">=", "at least"}, {"\u2264", "at most"}, {"<=", "at most"}}},
+    {"de", {{"~", "etwa"}, {"\u2248", "etwa"}, {">", "mehr als"}, {"<", "weniger als"}, {"\u2265", "mindestens"}, {">=", "mindestens"}, {"\u2264", "h\u00F6chstens"}, {"<=", "h\u00F6chstens"}, {"+", "plus"}}},
+    {"fr", {{"~", "environ"}, {"\u2248", "environ"}, {">", "plus de"}, {"<", "moins de"}, {"\u2265", "au moins"}, {">=", "au moins"}, {"\u2264", "au plus"}, {"<=", "au plus"}, {"+", "plus"}}},
+    {"es", {{"~", "aproximadamente"}, {"\u2248", "aproximadamente"}, {">", "m\u00E1s de"}, {"<", "menos de"}, {"\u2265", "al menos"}, {">=", "al menos"}, {"\u2264", "como m\u00E1ximo"}, {"<=", "como m\u00E1ximo"}, {"+", "m\u00E1s"}}},
+    {"it", {{"~", "circa"}, {"\u2248", "circa"}, {">", "pi\u00F9 di"}, {"<", "meno di"}, {"\u2265", "almeno"}, {">=", "almeno"}, {"\u2264", "al massimo"}, {"<=", "al massimo"}, {"+", "pi\u00F9"}}},
     {"hi", {{"~", "\u0932\u0917\u092D\u0917"}, {"\u2248", "\u0932\u0917\u092D\u0917"}}}};
 
 // The most digits a number after a plus sign may have: more begin a telephone number.

@@ -1,6 +1,6 @@
 #pragma once
 // A sign of comparison or of an approximate number written before a number, glued to it at the
-// start of a word (">100 users", "~50 Leute", "≥18 only"), said as the words a language reads it
+// start of a word (">100 users", "~50 Leute", "≥18 only", ">=18 only"), said as the words a language reads it
 // with ("more than", "etwa", "at least"), so that the number classes read the number after it.
 // A sign after a digit or a letter is no such sign ("x>5", "3~5"), nor is one before nothing but
 // digits a telephone number could begin with ("+49 30 123456", "+1-555-0100").

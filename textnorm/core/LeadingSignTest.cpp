@@ -18,11 +18,11 @@ TEST(LeadingSign, EverySignOfEveryLanguageBeforeANumber) {
     std::vector<std::pair<std::string, std::string>> said;
   };
   const Signs languages[] = {
-      {"en", {{"~", "about"}, {"\u2248", "approximately"}, {">", "more than"}, {"<", "less than"}, {"\u2265", "at least"}, {"\u2264", "at most"}}},
-      {"de", {{"~", "etwa"}, {"\u2248", "etwa"}, {">", "mehr als"}, {"<", "weniger als"}, {"\u2265", "mindestens"}, {"\u2264", "höchstens"}, {"+", "plus"}}},
-      {"fr", {{"~", "environ"}, {"\u2248", "environ"}, {">", "plus de"}, {"<", "moins de"}, {"\u2265", "au moins"}, {"\u2264", "au plus"}, {"+", "plus"}}},
-      {"es", {{"~", "aproximadamente"}, {"\u2248", "aproximadamente"}, {">", "más de"}, {"<", "menos de"}, {"\u2265", "al menos"}, {"\u2264", "como máximo"}, {"+", "más"}}},
-      {"it", {{"~", "circa"}, {"\u2248", "circa"}, {">", "più di"}, {"<", "meno di"}, {"\u2265", "almeno"}, {"\u2264", "al massimo"}, {"+", "più"}}},
+      {"en", {{"~", "about"}, {"\u2248", "approximately"}, {">", "more than"}, {"<", "less than"}, {"\u2265", "at least"}, {">=", "at least"}, {"\u2264", "at most"}, {"<=", "at most"}}},
+      {"de", {{"~", "etwa"}, {"\u2248", "etwa"}, {">", "mehr als"}, {"<", "weniger als"}, {"\u2265", "mindestens"}, {">=", "mindestens"}, {"\u2264", "höchstens"}, {"<=", "höchstens"}, {"+", "plus"}}},
+      {"fr", {{"~", "environ"}, {"\u2248", "environ"}, {">", "plus de"}, {"<", "moins de"}, {"\u2265", "au moins"}, {">=", "au moins"}, {"\u2264", "au plus"}, {"<=", "au plus"}, {"+", "plus"}}},
+      {"es", {{"~", "aproximadamente"}, {"\u2248", "aproximadamente"}, {">", "más de"}, {"<", "menos de"}, {"\u2265", "al menos"}, {">=", "al menos"}, {"\u2264", "como máximo"}, {"<=", "como máximo"}, {"+", "más"}}},
+      {"it", {{"~", "circa"}, {"\u2248", "circa"}, {">", "più di"}, {"<", "meno di"}, {"\u2265", "almeno"}, {">=", "almeno"}, {"\u2264", "al massimo"}, {"<=", "al massimo"}, {"+", "più"}}},
       {"hi", {{"~", "लगभग"}, {"\u2248", "लगभग"}}}};
   const std::pair<std::string, std::string> frames[] = {{"", ""}, {"It is ", " today."}, {"(", ")"}, {"\"", "\""}, {"a\n", ""}};
   for (const auto& [language, said] : languages) {

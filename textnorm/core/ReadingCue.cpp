@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/Determiner.h"
+#include "textnorm/core/GluedSides.h"
 #include "textnorm/core/SubjectPronoun.h"
 #include "textnorm/core/WordList.h"
 #include "textnorm/itn/en/Cardinal.h"
@@ -458,7 +459,8 @@ bool pointOrScale(std::string_view side) {
 constexpr std::string_view kCountRangeWordsBefore[] = {"aged",    "ages",  "open",     "opens",   "opened",
                                                        "page",    "p",     "pp",       "chapter", "section",
                                                        "verse",   "line",  "question", "slide",   "lesson",
-                                                       "episode", "step",  "exercise", "track",   "issue"};
+                                                       "episode", "step",  "exercise", "track",   "issue",
+                                                       "volume",  "figure"};
 
 // The ordinal a written side says where its ending fits its number ("1st", "22nd", "11th"; not
 // "1th" or "22th").
@@ -670,6 +672,14 @@ bool periodLabel(std::string_view word) {
   return word == "fy" || (word.size() == 2 && ((word[0] == 'q' && word[1] >= '1' && word[1] <= '4') || (word[0] == 'h' && (word[1] == '1' || word[1] == '2'))));
 }
 
+// Number words with their last word as a plural noun ("four" "fours", "six" "sixes", "twenty"
+// "twenties").
+std::string pluralOfNumberWords(const std::string& words) {
+  if (words.back() == 'y') return words.substr(0, words.size() - 1) + "ies";
+  if (words.back() == 'x') return words + "es";
+  return words + "s";
+}
+
 // Whether `word` is shaped as an English plural of letters ("runs", "votes"; not "glass").
 bool pluralShape(std::string_view word) {
   return word.size() >= 3 && word.back() == 's' && word[word.size() - 2] != 's' &&
@@ -744,6 +754,61 @@ bool nameBeforeModel(const std::vector<Pretoken>& tokens, std::size_t start, std
   const std::string_view next = wordAfter(tokens, end);
   return nameBefore(tokens, start) && !is_a_verb("en", lowered(tokens[start - 1]), true) &&
          !tn::en::measure::UNITS().count(std::string(next)) && !pluralCountedNoun(next);
+}
+
+// A number glued to a capital that writes a unit of electricity short after a place's noun or a
+// name is a label of that place ("Flat 5A", "Seat 12V", "Ward 3W"): its letter is said as it
+// stands, no unit.
+std::optional<std::string> labelOfPlace(const std::vector<Pretoken>& tokens, std::size_t start, const std::string& text) {
+  if (text.size() < 2 || !tn::en::measure::only_attached(text.substr(text.size() - 1))) return std::nullopt;
+  const std::string_view number = std::string_view(text).substr(0, text.size() - 1);
+  if (!tn::en::allDigits(number) || number[0] == '0') return std::nullopt;
+  const bool place = listed(kPlaceNouns, loweredWordBefore(tokens, start)) ||
+                     (nameBefore(tokens, start) && !is_a_verb("en", lowered(tokens[start - 1]), true));
+  const auto words = place ? tn::en::cardinal::parse(number) : std::nullopt;
+  return words ? std::optional(*words + " " + text.back()) : std::nullopt;
+}
+
+// Whether a maker's or a name's word or a place's noun stands before the number at `start`, which
+// then names a model, a road or a person ("Ford F-150", "Route A1", "Agent 007"): no verb.
+bool modelNameBefore(const std::vector<Pretoken>& tokens, std::size_t start) {
+  return listed(kPlaceNouns, loweredWordBefore(tokens, start)) || (nameBefore(tokens, start) && !is_a_verb("en", lowered(tokens[start - 1]), true));
+}
+
+// A model or a road named by a capital and a number, a dash between them or not, after a name or a
+// place's noun ("A Ford F-150", "An Airbus A380", "Route A1"): the capital said as a letter, the
+// number as a model's, in pairs where it has three digits or four ("F one fifty", "A three
+// eighty", "A one"). Two capitals are an airline's or a maker's code, the flight's digits said one
+// by one ("Flight BA123").
+std::optional<std::string> lettersAndModel(const std::vector<Pretoken>& tokens, std::size_t start, const std::string& text) {
+  if (text.size() < 2 || text[0] < 'A' || text[0] > 'Z') return std::nullopt;
+  const std::string_view number = std::string_view(text).substr(text[1] == '-' ? 2 : 1);
+  if (number.empty() || number.size() > 4 || !tn::en::allDigits(number) || number[0] == '0' || !modelNameBefore(tokens, start)) {
+    return std::nullopt;
+  }
+  const uint32_t value = static_cast<uint32_t>(std::stoul(std::string(number)));
+  return std::string(1, text[0]) + " " + (number.size() >= 3 ? tn::en::date::verbalize_year(value) : tn::en::number_to_words(value));
+}
+
+// Digits with a zero first after a name, a code name's, are said one by one with "oh" for a zero
+// and "double" before a digit said twice ("Agent 007" is "double oh seven", "Unit 0404" "oh four oh
+// four"); after a place's noun they keep the code's zeros ("Room 0123").
+std::optional<std::string> codeNameDigits(const std::vector<Pretoken>& tokens, std::size_t start, const std::string& text) {
+  if (text.size() < 2 || text.size() > 4 || text[0] != '0' || !tn::en::allDigits(text) || !nameBefore(tokens, start) ||
+      is_a_verb("en", lowered(tokens[start - 1]), true) || listed(kPlaceNouns, loweredWordBefore(tokens, start))) {
+    return std::nullopt;
+  }
+  const auto digit = [](char c) { return c == '0' ? std::string("oh") : tn::en::spell_digits(std::string_view(&c, 1)); };
+  std::string said;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    said += said.empty() ? "" : " ";
+    if (i + 1 < text.size() && text[i + 1] == text[i] && (i + 2 == text.size() || text[i + 2] != text[i])) {
+      said += "double " + digit(text[i++]);
+      continue;
+    }
+    said += digit(text[i]);
+  }
+  return said;
 }
 
 // Whether `word` may be the noun a number before it describes: a word of letters in lower case
@@ -902,6 +967,9 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // An address with a port or a path, which the grammars read as numbers and marks.
   if (auto address = tn::en::electronic::speak_host_with_port(text)) return address;
   if (auto two = yearThenCount(tokens, start, end)) return two;
+  if (auto label = end == start + 1 ? labelOfPlace(tokens, start, text) : std::nullopt) return label;
+  if (auto model = lettersAndModel(tokens, start, text)) return model;
+  if (auto code = codeNameDigits(tokens, start, text)) return code;
   if (auto one = singularBeforeItsNoun(tokens, start, end)) return one;
   if (auto glued = gluedUnitReading(tokens, start, end, text)) return glued;
   if (text.size() == 4 && tn::en::allDigits(text) && text[0] != '0' && listed(kPlaceNouns, loweredWordBefore(tokens, start))) {
@@ -962,18 +1030,26 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
     return std::nullopt;
   }
   const std::string after = quillory::text::toLower(std::string(wordAfter(tokens, end)));
-  const bool resolution = listed(kShapeNouns, after) || listed(kResolutionWords, after) || cueBefore(tokens, start, kResolutionWords);
+  const bool resolution = listed(kShapeNouns, after) || listed(kResolutionWords, after) || cueBefore(tokens, start, kResolutionWords) ||
+                          cueBefore(tokens, start, kShapeNouns);
   if (auto date = dottedDateOf(text)) return date;
-  if (auto shaped = dottedOrCrossedShape(text, before, after, resolution, clockAskedFor(tokens, start, end))) return shaped;
-  // Two whole numbers joined by a glued "x" are the sides of a dimension, "by" between them ("A
-  // 10x10 room", "a 3x3 grid"); before a unit the measure reads them with it.
-  if (const auto sides = digitGroups(text, 'x');
-      sides && sides->size() == 2 && !tn::en::measure::UNITS().count(std::string(wordAfter(tokens, end))) &&
+  // A screen's sides are joined by a small "x" or a capital one alike ("1920X1080").
+  std::string crossed = text;
+  if (std::all_of(text.begin(), text.end(), [](char c) { return tn::en::isDigit(c) || c == 'x' || c == 'X'; })) {
+    std::replace(crossed.begin(), crossed.end(), 'X', 'x');
+  }
+  if (auto shaped = dottedOrCrossedShape(crossed, before, after, resolution, clockAskedFor(tokens, start, end))) return shaped;
+  // Two whole numbers joined by a glued "x" or "X" are the sides of a dimension, "by" between them ("A
+  // 10x10 room", "a 3x3 grid"); before a unit the measure reads them with it. With an "s" glued
+  // after them they are pieces of that size, the last side said as a plural ("4 2x4s" is "four two
+  // by fours").
+  const auto glued = glued_sides(text);
+  const bool pieces = glued && glued->end + 1 == text.size() && text.back() == 's';
+  if (glued && glued->sides.size() == 2 && (glued->end == text.size() || pieces) &&
+      !tn::en::measure::UNITS().count(std::string(wordAfter(tokens, end))) &&
       !tn::en::measure::parse(text + " " + std::string(wordAfter(tokens, end)))) {
-    const auto whole = [](std::string_view side) { return !side.empty() && (side.size() == 1 || side[0] != '0'); };
-    if (whole((*sides)[0]) && whole((*sides)[1])) {
-      return *tn::en::cardinal::parse((*sides)[0]) + " by " + *tn::en::cardinal::parse((*sides)[1]);
-    }
+    const auto first = tn::en::cardinal::parse(glued->sides[0]), last = tn::en::cardinal::parse(glued->sides[1]);
+    if (first && last) return *first + " by " + (pieces ? pluralOfNumberWords(*last) : *last);
   }
   if (localTelephoneShape(text) && cueBefore(tokens, start, kTelephoneWords)) return tn::en::telephone::parse(text);
   // A score written with a dash is a score too where a ratio or score word governs it ("won 6-4"),
@@ -1176,13 +1252,21 @@ bool may_hold_cue(std::string_view text) {
       return true;
     }
   }
+  // A quotation mark glued before a number or its currency's sign, or after the number ("“$5”").
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (!tn::en::isDigit(text[i])) continue;
-    const std::string_view before = text.substr(0, i);
+    std::string_view before = text.substr(0, i);
+    for (const auto& currency : tn::en::money::currencies()) {
+      if (!currency.symbol.empty() && !isLetter(currency.symbol.front()) && before.size() > currency.symbol.size() &&
+          before.substr(before.size() - currency.symbol.size()) == currency.symbol) {
+        before.remove_suffix(currency.symbol.size());
+        break;
+      }
+    }
     for (const std::string_view mark : {"'", "\"", "\u2018", "\u2019", "\u201C"}) {
       if (before.size() >= mark.size() && before.substr(before.size() - mark.size()) == mark) return true;
     }
-    if (i + 1 < text.size() && text[i + 1] == '"') return true;
+    if (text.compare(i + 1, 1, "\"") == 0 || text.compare(i + 1, 3, "\u201D") == 0 || text.compare(i + 1, 3, "\u2019") == 0) return true;
   }
   bool joinedDigits = false, slashedDigits = false;
   for (std::size_t i = 0; i + 3 <= text.size() && !joinedDigits; ++i) {
@@ -1196,6 +1280,13 @@ bool may_hold_cue(std::string_view text) {
     std::size_t word = i - 1;
     while (word > 0 && isLetter(text[word - 1])) --word;
     if (three && word < i - 1 && text[word] >= 'A' && text[word] <= 'Z') return true;
+  }
+  // A capital before digits, a dash between them or not, which a name before them may make a model
+  // ("Ford F-150", "Route A1").
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (!tn::en::isDigit(text[i]) || tn::en::isDigit(text[i - 1])) continue;
+    const std::size_t capital = (text[i - 1] == '-' ? i - 1 : i) - 1;
+    if (capital >= 1 && capital < i && text[capital] >= 'A' && text[capital] <= 'Z' && text[capital - 1] == ' ') return true;
   }
   // Four digits or more, which the words around them may make a year or a count.
   for (std::size_t i = 0, run = 0; i < text.size(); ++i) {

@@ -233,6 +233,7 @@ inline SpokenCases dotted_shape_cases() {
       cases.emplace_back("It has " + written + " " + word + ".", "It has " + said + " " + word + ".");
     }
     cases.emplace_back("The resolution is " + written + ".", "The resolution is " + said + ".");
+    cases.emplace_back("The screen is " + written + ".", "The screen is " + said + ".");
   }
   // Without a screen's word, or with a side of one or two digits, two whole numbers joined by a
   // glued "x" are a dimension's sides, "by" between them; before a unit the measure reads them, and
@@ -247,10 +248,24 @@ inline SpokenCases dotted_shape_cases() {
       cases.emplace_back(before + written + after, before + said + after);
     }
   }
-  cases.insert(cases.end(), {{"A 3x4 m rug.", "A three x four m rug."},
-                             {"It is 05x10.", "It is zero five x ten."},
-                             {"We need 4 2x4s.", "We need four two x four s."},
-                             {"It is 4x faster.", "It is four x faster."}});
+  // Sides glued by "x", "X" or "\u00D7" before a blank and a unit are said "by", the unit once
+  // after the last side, in the singular before the noun they describe after a determiner; a side
+  // with a zero first, or a unit that is also a word ("in"), leaves the shape to the classes.
+  for (const std::string sign : {"x", "X", "\u00D7"}) {
+    cases.emplace_back("It is 3" + sign + "4 m.", "It is three by four meters.");
+    cases.emplace_back("The 4" + sign + "100 m relay.", "The four by one hundred meter relay.");
+    cases.emplace_back("A 12" + sign + "8" + sign + "4 cm box.", "A twelve by eight by four centimeter box.");
+    cases.emplace_back("(1" + sign + "2 ft)", "(one by two feet)");
+    cases.emplace_back("A 10" + sign + "10 room.", "A ten by ten room.");
+  }
+  // With an "s" glued after the sides, pieces of that size: the last side said as a plural.
+  const std::pair<std::string, std::string> pieces[] = {
+      {"2x4s", "two by fours"}, {"2x6s", "two by sixes"}, {"2x10s", "two by tens"}, {"4X4s", "four by fours"}, {"1x20s", "one by twenties"}};
+  for (const auto& [written, said] : pieces) cases.emplace_back("We need 4 " + written + ".", "We need four " + said + ".");
+  cases.insert(cases.end(), {{"It is 05x10.", "It is zero five x ten."},
+                             {"We have 2x4 in stock.", "We have two x four in stock."},
+                             {"It is 4x faster.", "It is four x faster."},
+                             {"It is 4xs.", "It is four xs."}});
   const std::pair<std::string, std::string> heights[] = {
       {"240p", "two forty p"},   {"360p", "three sixty p"},   {"480p", "four eighty p"},       {"576p", "five seventy six p"},
       {"720p", "seven twenty p"}, {"1080p", "ten eighty p"},  {"1440p", "fourteen forty p"},   {"2160p", "twenty one sixty p"},
@@ -672,7 +687,33 @@ inline SpokenCases clock_year_and_count_cases() {
                              {"Over 747 came", "Over seven hundred and forty seven came"},
                              {"Only 747 left", "Only seven hundred and forty seven left"},
                              {"boeing 747", "boeing seven hundred and forty seven"},
-                             {"A Boeing 0747.", "A Boeing zero seven four seven."}});
+                             {"A Boeing 0747.", "A Boeing oh seven four seven."}});
+  // A capital and a number, a dash between them or not, after a name or a noun of a place or a
+  // vehicle name a model or a road: the capital as a letter, three digits or four in pairs. Without
+  // a name before them, after a verb, with two capitals or more or a zero first, the shape keeps its
+  // reading.
+  const std::pair<std::string, std::string> lettered[] = {
+      {"F-150", "F one fifty"}, {"A380", "A three eighty"}, {"A1", "A one"}, {"B-52", "B fifty two"},
+      {"M25", "M twenty five"}, {"X1200", "X twelve hundred"}};
+  for (const auto& [written, said] : lettered) {
+    for (const std::string name : {"Ford", "Airbus", "Route", "Flight", "Boeing"}) {
+      cases.emplace_back("A " + name + " " + written + ".", "A " + name + " " + said + ".");
+      cases.emplace_back("Take the " + name + " " + written + " north", "Take the " + name + " " + said + " north");
+    }
+  }
+  cases.insert(cases.end(), {{"Take the A380.", "Take the A three eight zero."},
+                             {"Route A01 is closed.", "Route A zero one is closed."},
+                             {"Route ABC1 is closed.", "Route ABC1 is closed."},
+                             {"A Ford GT40.", "A Ford GT forty."},
+                             {"Buy A380 parts", "Buy A three eight zero parts"}});
+  // Digits with a zero first after a name are a code name's, said one by one with "oh" for a zero
+  // and "double" before a digit said twice; after a place's noun a code's zeros.
+  const std::pair<std::string, std::string> codeNames[] = {
+      {"007", "double oh seven"}, {"0404", "oh four oh four"}, {"01", "oh one"}, {"0077", "double oh double seven"}, {"0007", "oh double oh seven"}};
+  for (const auto& [written, said] : codeNames) {
+    for (const std::string name : {"Agent", "Bond"}) cases.emplace_back(name + " " + written + " is back.", name + " " + said + " is back.");
+  }
+  cases.insert(cases.end(), {{"Room 007 is closed.", "Room zero zero seven is closed."}});
   return cases;
 }
 
@@ -715,13 +756,15 @@ inline SpokenCases count_range_word_cases() {
   const char* const words[] = {"aged", "Aged", "ages", "Ages", "open", "Open", "opens", "opened", "pages", "Pages",
                                "chapters", "Chapters", "rooms", "from", "From", "page", "Page", "p.", "pp.", "chapter",
                                "section", "verse", "line", "question", "slide", "lesson", "episode", "step", "exercise",
-                               "track", "issue"};
+                               "track", "issue", "volume", "figure"};
   SpokenCases cases;
   for (const auto& [written, said] : forms) {
     const std::string first = said.substr(0, said.find('|')), second = said.substr(said.find('|') + 1);
     for (const std::string word : words) {
-      cases.emplace_back("Children " + word + " " + written + " daily.", "Children " + word + " " + first + " to " + second + " daily.");
-      cases.emplace_back(word + " " + written, word + " " + first + " to " + second);
+      // A label written short is said as its word.
+      const std::string label = word == "p." ? "page" : word == "pp." ? "pages" : word;
+      cases.emplace_back("Children " + word + " " + written + " daily.", "Children " + label + " " + first + " to " + second + " daily.");
+      cases.emplace_back(word + " " + written, label + " " + first + " to " + second);
       cases.emplace_back(word + ", " + written, word + ", " + first + "-" + second);
     }
     cases.emplace_back("The boss " + written + " now.", "The boss " + first + "-" + second + " now.");
@@ -1048,7 +1091,8 @@ inline SpokenCases written_sign_cases() {
   // A sign of comparison or of an approximate number glued before a number at the start of a word
   // is said; glued after a letter or parted from the number by a blank it stays.
   const std::pair<std::string, std::string> signs[] = {{">", "more than"}, {"<", "less than"}, {"\u2248", "approximately"},
-                                                       {"~", "about"},     {"\u2265", "at least"}, {"\u2264", "at most"}};
+                                                       {"~", "about"},     {"\u2265", "at least"}, {"\u2264", "at most"},
+                                                       {">=", "at least"}, {"<=", "at most"}};
   for (const auto& [sign, words] : signs) {
     cases.emplace_back(sign + "100 users.", words + " one hundred users.");
     cases.emplace_back("Scores " + sign + "90 pass.", "Scores " + words + " ninety pass.");
@@ -1058,7 +1102,8 @@ inline SpokenCases written_sign_cases() {
     // The hand-written road says a tilde between words ("x tilde y").
     if (sign != "~") cases.emplace_back("x" + sign + "y", "x" + sign + "y");
   }
-  cases.insert(cases.end(), {{"x > 5", "x > five"}, {"It's +5 today.", "It's plus five today."}});
+  cases.insert(cases.end(), {{"x > 5", "x > five"}, {"It's +5 today.", "It's plus five today."}, {"Ages >=18 only.", "Ages at least eighteen only."},
+                             {"Only \u226521 years.", "Only at least twenty one years."}});
   cases.insert(cases.end(), {{"Back in \u201999 it rained.", "Back in ninety nine it rained."},
                              {"The \u201980s were loud.", "The eighties were loud."},
                              {"Summer of \u201969.", "Summer of sixty nine."},
@@ -1083,6 +1128,31 @@ inline SpokenCases written_sign_cases() {
                              {"5\u00D73 is 15.", "five times three is fifteen."},
                              {"5\u00D73 today", "five times three today"},
                              {"A 4 \u00D7 4 truck.", "A four times four truck."}});
+  return cases;
+}
+
+// A label written short before a number, after a blank (the section sign glued too), is said as its
+// word, the number or the range after it read as after the word; before a word, or glued to the
+// number after a dot ("p.5"), it stays.
+inline SpokenCases number_label_cases() {
+  const std::pair<std::string, std::string> labels[] = {
+      {"p.", "page"},       {"pp.", "pages"},     {"Nos.", "numbers"},  {"vol.", "volume"},    {"Vol.", "volume"},
+      {"vols.", "volumes"}, {"Vols.", "volumes"}, {"ch.", "chapter"},   {"Ch.", "chapter"},    {"fig.", "figure"},
+      {"Fig.", "figure"},   {"figs.", "figures"}, {"Figs.", "figures"}, {"\u00A7", "section"}, {"\u00A7\u00A7", "sections"}};
+  const std::pair<std::string, std::string> frames[] = {{"See ", "."}, {"(", ")"}, {"Read ", " now"}, {"", ""}};
+  SpokenCases cases;
+  for (const auto& [label, word] : labels) {
+    for (const auto& [before, after] : frames) {
+      cases.emplace_back(before + label + " 5" + after, before + word + " five" + after);
+      cases.emplace_back(before + label + " 10-12" + after, before + word + " ten to twelve" + after);
+    }
+  }
+  cases.insert(cases.end(), {{"Under \u00A712.", "Under section twelve."},
+                             {"Under \u00A7\u00A73-5.", "Under sections three to five."},
+                             {"See No. 5.", "See number five."},
+                             {"See p. a", "See p. a"},
+                             {"See P. 5", "See P. five"},
+                             {"See p.5", "See p.5"}});
   return cases;
 }
 
@@ -1180,13 +1250,18 @@ inline SpokenCases host_with_port_cases() {
 // A number glued to a unit of one letter ("m", "s", "h", "t", "g") or to "bn" is read as the unit
 // it writes short, in each frame; "m" before a plural it counts is a million, and a whole number of
 // tens with "s" is a decade after a determiner, a possessive or a word of a decade's part and
-// before the noun it describes, as four digits with "s" always are.
+// before the noun it describes, as four digits with "s" always are. The units of electricity ("W",
+// "V", "A" and their prefixed forms) glued to a number are read the same, but a capital alone
+// after a place's noun or a name is its label.
 inline SpokenCases glued_unit_cases() {
   const std::pair<std::string, std::string> forms[] = {
       {"100m", "one hundred meters"}, {"1m", "one meter"},      {"1.5m", "one point five meters"},
       {"10s", "ten seconds"},         {"45s", "forty five seconds"}, {"1s", "one second"},      {"90s", "ninety seconds"},
       {"3h", "three hours"},          {"1h", "one hour"},       {"5t", "five tons"},             {"200g", "two hundred grams"},
-      {"2bn", "two billion"},         {"2.5bn", "two point five billion"}};
+      {"2bn", "two billion"},         {"2.5bn", "two point five billion"},
+      {"60W", "sixty watts"},         {"1W", "one watt"},       {"2MW", "two megawatts"},        {"5mW", "five milliwatts"},
+      {"12V", "twelve volts"},        {"3kV", "three kilovolts"}, {"5mV", "five millivolts"},    {"5A", "five amps"},
+      {"1A", "one amp"},              {"20mA", "twenty milliamps"}};
   const std::pair<std::string, std::string> frames[] = {
       {"He ran ", " today."}, {"Wait ", "."}, {"(", ")"}, {"It took ", ", then"}, {"", ""}, {"I did it in ", " flat"}};
   SpokenCases cases;
@@ -1220,6 +1295,18 @@ inline SpokenCases glued_unit_cases() {
                              {"It took 0.5s", "It took zero point five seconds"},
                              // Letters no unit of one letter is, and a letter after a word.
                              {"5x faster", "five x faster"},
+                             // The units of electricity: before their noun in the singular; after a
+                             // place's noun or a name a label; after a blank a letter.
+                             {"A 60W bulb.", "A sixty watt bulb."},
+                             {"A 3V cell.", "A three volt cell."},
+                             {"A 5A fuse.", "A five amp fuse."},
+                             {"Gate 5A is free.", "Gate five A is free."},
+                             {"Unit 5A", "Unit five A"},
+                             {"Seat 12V", "Seat twelve V"},
+                             {"Ward 3W.", "Ward three W."},
+                             {"Use 5A.", "Use five amps."},
+                             {"I got 5 A grades.", "I got five A grades."},
+                             {"It runs at 230 V.", "It runs at two hundred and thirty V."},
                              {"a 5k run", "a five k run"}});
   return cases;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 namespace textnorm {
 namespace {
@@ -35,12 +36,12 @@ TEST(Pretoken, CutsWordsAtTheirMarks) {
 
 // Every mark that is cut off a word's edges, and every one cut out of its inside.
 TEST(Pretoken, EveryEdgeAndInnerMark) {
-  for (const char* mark : {"!", "\"", "(", ")", ",", ".", ":", ";", "?", "[", "]", "`", "{", "}", "\u2032", "\u2033", "\u00A1",
-                           "\u00BF", "\u2026"}) {
+  for (const char* mark : {"!", "\"", "(", ")", ",", ".", ":", ";", "?", "[", "]", "`", "{", "}", "\u2032", "\u2033",
+                           "\u2026", "\u00BF", "\u00A1"}) {
     const std::string m = mark;
     EXPECT_EQ(joinedTokens(m + "x" + m + " y"), "[|" + m + "][|x][|" + m + "][ |y]") << mark;
   }
-  for (const char* mark : {"!", "'", "(", ")", "?", "[", "]", "{", "}", "\u00A7", "\u2013"}) {
+  for (const char* mark : {"!", "'", "(", ")", "?", "[", "]", "{", "}", "\u00A7", "\u2013", "\u2014"}) {
     const std::string m = mark;
     EXPECT_EQ(joinedTokens("a" + m + "b"), "[|a][|" + m + "][|b]") << mark;
   }
@@ -53,6 +54,9 @@ TEST(Pretoken, EveryEdgeAndInnerMark) {
   EXPECT_EQ(joinedTokens("(a')"), "[|(][|a][|'][|)]");
   // The typographic apostrophe parts a word only between two letters.
   EXPECT_EQ(joinedTokens("j\u2019ai"), "[|j][|\u2019][|ai]");
+  // A "’" that ends a word closes a quote a "‘" opened on a word before; with none open it stays.
+  EXPECT_EQ(joinedTokens("\u2018a b\u2019 c\u2019"), "[|\u2018][|a][ |b][|\u2019][ |c\u2019]");
+  EXPECT_EQ(joinedTokens("\u2018a\u2019 b\u2019"), "[|\u2018][|a][|\u2019][ |b\u2019]");
   for (const char* kept : {"\u201999", "a\u2019", "5\u20192", "a\u20192"}) {
     EXPECT_EQ(joinedTokens(kept), std::string("[|") + kept + "]") << kept;
   }
@@ -196,6 +200,31 @@ TEST(WrittenToSpoken, AGluedEllipsisIsPartedFromItsWords) {
   }
 }
 
+// A dash between a word with a digit and a number is the range's hyphen; glued to a word with no
+// digit before a number, or to a number before a word, it is the sentence's dash, parted.
+TEST(WrittenToSpoken, ADashIsARangesOnlyBetweenNumbers) {
+  EXPECT_EQ(with_plain_number_marks("5\u20136"), "5-6");
+  EXPECT_EQ(with_plain_number_marks("A4\u2014$5"), "A4-$5");
+  for (const char* text : {"trip\u20145 days", "5 kg\u2014heavy", "trip\u2014$5"}) {
+    const std::string parted = with_plain_number_marks(text);
+    EXPECT_EQ(parted.find('-'), std::string::npos) << text;
+    EXPECT_EQ(with_glued_dashes(parted), text) << text;
+  }
+}
+
+// A fraction of one character that is a word of its own is written with its digits; glued to the
+// whole number before it, only where the caller asks, parted from it; glued to a letter, before a
+// slash or a letter, or after a mark it stays.
+TEST(WrittenToSpoken, FractionsOfOneCharacterInDigits) {
+  const std::tuple<const char*, bool, const char*> cases[] = {
+      {"\u00BD Liter", false, "1/2 Liter"},   {"\u00BE davon", true, "3/4 davon"},  {"a \u2153.", false, "a 1/3."},
+      {"2\u00BD kg", true, "2 1/2 kg"},      {"2\u00BD kg", false, "2\u00BD kg"}, {"10\u00BC", true, "10 1/4"},
+      {"a\u00BD b", true, "a\u00BD b"},     {"\u00BDa", true, "\u00BDa"},         {"\u00BD/2", true, "\u00BD/2"},
+      {"2\u00BD5", true, "2\u00BD5"},       {"(\u00BD)", true, "(\u00BD)"},       {"\u00BD, und", true, "1/2, und"},
+      {"\u215E", false, "7/8"},             {"", true, ""}};
+  for (const auto& [text, glued, digits] : cases) EXPECT_EQ(with_vulgar_fractions_in_digits(text, glued), digits) << text << glued;
+}
+
 TEST(WrittenToSpoken, AShortYearBeginsAWord) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"He is ", " tall."}, {"(", ")"}};
   const std::pair<const char*, const char*> forms[] = {
@@ -309,7 +338,7 @@ TEST(WrittenToSpoken, CueWordsAndColonGroupsDecideTheReading) {
                             testing::quoted_number_cases(), testing::dashed_pair_cases(),
                             testing::grouped_number_cases(), testing::year_and_range_word_cases(), testing::date_word_cases(),
                             testing::count_or_year_cases(), testing::year_then_count_cases(), testing::digit_by_digit_cases(), testing::place_number_cases(), testing::ordinal_range_cases(), testing::day_after_date_word_cases(), testing::long_count_cases(), testing::written_sign_cases(), testing::day_range_and_year_cases(),
-                            testing::range_side_cases(), testing::count_range_word_cases(), testing::rating_cases(), testing::dotted_shape_cases(), testing::asked_date_and_mark_cases(), testing::clock_year_and_count_cases(), testing::singular_before_noun_cases(), testing::dashed_code_cases(), testing::glued_unit_cases(), testing::host_with_port_cases(), testing::clock_of_day_cases()}) {
+                            testing::range_side_cases(), testing::count_range_word_cases(), testing::rating_cases(), testing::dotted_shape_cases(), testing::asked_date_and_mark_cases(), testing::clock_year_and_count_cases(), testing::singular_before_noun_cases(), testing::dashed_code_cases(), testing::glued_unit_cases(), testing::host_with_port_cases(), testing::clock_of_day_cases(), testing::number_label_cases()}) {
     for (const auto& [written, said] : cases) EXPECT_EQ(tn_normalize_sentence_with_max_span(written, 16), said) << written;
   }
 }

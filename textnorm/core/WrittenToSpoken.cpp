@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/core/BlankGroups.h"
 #include "textnorm/core/ChapterVerse.h"
+#include "textnorm/core/GluedSides.h"
 #include "textnorm/core/LeadingSign.h"
 #include "textnorm/core/NormalizeOptions.h"
 #include "textnorm/core/ReadingCue.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 #include <vector>
 
 namespace textnorm {
@@ -202,7 +204,11 @@ SpanSearch sentenceSearch(const std::vector<Pretoken>& tokens, std::vector<CuedS
     // cue may still read it.
     const std::string& first = tokens[start].text;
     const auto digitAt = [&](std::size_t at) { return at < first.size() && std::isdigit(static_cast<unsigned char>(first[at])); };
-    if (!match && !first.empty() && (digitAt(0) || ((first[0] == 'v' || first[0] == 'V') && digitAt(1))) && first.find_first_of("/.") != std::string::npos) {
+    // Nor is a model's or a road's capital before its number ("Route A1"), which a name before it
+    // reads.
+    const bool dotted = (digitAt(0) || ((first[0] == 'v' || first[0] == 'V') && digitAt(1))) && first.find_first_of("/.") != std::string::npos;
+    const bool lettered = first.size() > 1 && first[0] >= 'A' && first[0] <= 'Z' && std::isdigit(static_cast<unsigned char>(first.back()));
+    if (!match && !first.empty() && (dotted || lettered)) {
       if (auto rating = cued_reading(tokens, start, start + 1)) match = SpanMatch{std::move(*rating), start + 1};
     }
     if (match) {
@@ -235,6 +241,42 @@ std::size_t ellipsisAt(std::string_view text, std::size_t at) {
 }
 }  // namespace
 
+namespace {
+// Where the sides of a dimension glued by "x", "X" or "\u00D7" that begin at `at` end, with the
+// sides written with a blank around each sign, where a blank and a unit follow the last ("4x100 m",
+// "3\u00D74 m", "12x8x4 cm"): so spaced, the measure reads them as sides with the unit said once
+// after the last ("three by four meters"). Whole numbers only, none with a zero first; a unit that
+// is also a word ("in") may be the sentence's word ("2x4 in stock").
+std::optional<std::pair<std::string, std::size_t>> spacedSidesAt(std::string_view text, std::size_t at) {
+  const auto glued = glued_sides(text.substr(at));
+  if (!glued) return std::nullopt;
+  const std::size_t end = at + glued->end;
+  if (end >= text.size() || text[end] != ' ') return std::nullopt;
+  const std::size_t unitEnd = std::min(text.find_first_of(" .,;:!?)", end + 1), text.size());
+  const std::string_view unit = text.substr(end + 1, unitEnd - end - 1);
+  if (en::measure::UNITS().count(unit) == 0 || en::measure::is_also_a_word(unit)) return std::nullopt;
+  std::string sides;
+  for (const auto side : glued->sides) sides.append(sides.empty() ? "" : " x ").append(side);
+  return std::pair(sides, end);
+}
+
+// The word of the label written short at `at` and where the number after it begins: after one
+// blank, or for the section sign glued too ("\u00A712"), or nothing.
+std::optional<std::pair<std::string_view, std::size_t>> labelBeforeNumberAt(std::string_view text, std::size_t at) {
+  const std::size_t blank = std::min(text.find(' ', at), text.size());
+  const auto isDigit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+  if (const auto word = en::whitelist::label_before_number(text.substr(at, blank - at)); word && isDigit(blank + 1)) {
+    return std::pair(*word, blank + 1);
+  }
+  constexpr std::string_view kSection = "\xC2\xA7";
+  std::size_t signs = at;
+  while (text.compare(signs, kSection.size(), kSection) == 0) signs += kSection.size();
+  const auto word = signs > at ? en::whitelist::label_before_number(text.substr(at, signs - at)) : std::nullopt;
+  if (word && isDigit(signs)) return std::pair(*word, signs);
+  return std::nullopt;
+}
+}  // namespace
+
 // The fractions of one character, with the digits and slash that write them.
 constexpr VulgarFraction kVulgarFractions[] = {
     {"\u00BD", "1/2"}, {"\u00BC", "1/4"}, {"\u00BE", "3/4"}, {"\u2153", "1/3"}, {"\u2154", "2/3"},
@@ -246,6 +288,29 @@ const VulgarFraction* vulgar_fraction_at(std::string_view text, std::size_t at) 
   const auto found = std::find_if(std::begin(kVulgarFractions), std::end(kVulgarFractions),
                                   [&](const VulgarFraction& f) { return text.compare(at, f.glyph.size(), f.glyph) == 0; });
   return found == std::end(kVulgarFractions) ? nullptr : found;
+}
+
+std::string with_vulgar_fractions_in_digits(std::string_view text, bool gluedToWhole) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto endsWord = [&](std::size_t at) {
+    if (at >= text.size()) return true;
+    const char c = text[at];
+    return static_cast<unsigned char>(c) < 0x80 && !isDigit(c) && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && c != '/';
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const VulgarFraction* fraction = vulgar_fraction_at(text, at);
+    const bool afterWhole = gluedToWhole && at > 0 && isDigit(text[at - 1]);
+    if (fraction != nullptr && (at == 0 || text[at - 1] == ' ' || afterWhole) && endsWord(at + fraction->glyph.size())) {
+      if (afterWhole) out += ' ';
+      out += fraction->digits;
+      at += fraction->glyph.size();
+    } else {
+      out += text[at++];
+    }
+  }
+  return out;
 }
 
 std::string with_plain_number_marks(std::string_view original) {
@@ -296,6 +361,18 @@ std::string with_plain_number_marks(std::string_view original) {
       continue;
     }
     const bool wordStarts = i == 0 || blank(text[i - 1]) || std::string_view("([{\"").find(text[i - 1]) != std::string_view::npos;
+    // A label written short before a number is said as its word ("pp. 10-12" is "pages 10-12",
+    // "\u00A712" "section 12"), so that the number after it is read as after the word.
+    if (const auto label = wordStarts ? labelBeforeNumberAt(text, i) : std::nullopt) {
+      out.append(label->first).append(" ");
+      i = label->second - 1;
+      continue;
+    }
+    if (const auto sides = wordStarts && isDigit(text[i]) ? spacedSidesAt(text, i) : std::nullopt) {
+      out += sides->first;
+      i = sides->second - 1;
+      continue;
+    }
     // A plus-minus sign before a number, glued to it or not, is said "plus or minus" ("±2").
     if (text.compare(i, kPlusMinus.size(), kPlusMinus) == 0) {
       const std::size_t next = i + kPlusMinus.size();

@@ -45,6 +45,11 @@ struct VulgarFraction {
   std::string_view glyph, digits;
 };
 const VulgarFraction* vulgar_fraction_at(std::string_view text, std::size_t at);
+// `text` with each fraction of one character that is a word of its own (after the start or a
+// blank, before the end, a blank or an ASCII mark other than "/") written with its digits ("½" ->
+// "1/2"), and, where `gluedToWhole`, one glued to the whole number before it too, parted from it
+// ("2½" -> "2 1/2").
+std::string with_vulgar_fractions_in_digits(std::string_view text, bool gluedToWhole);
 std::string with_glued_dashes(std::string spoken);
 // The text with each bracket, quotation mark or Spanish "¿…?" and "¡…!" glued to a stretch that
 // holds a digit ("(20 €)", "„5 km“", "[1990]", "¿5 €?") parted from it by a marked blank on its

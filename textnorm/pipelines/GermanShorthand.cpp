@@ -1,5 +1,6 @@
 #include "textnorm/pipelines/GermanShorthand.h"
 
+#include "textnorm/core/GluedSides.h"
 #include "textnorm/pipelines/DashedPair.h"
 #include "textnorm/tn/en/Ascii.h"
 
@@ -50,6 +51,11 @@ std::optional<std::pair<std::string_view, std::string_view>> gluedClocks(std::st
   return std::nullopt;
 }
 
+// Whether `rest` holds nothing but the marks that may close a word.
+bool closingMarksOnly(std::string_view rest) {
+  return std::all_of(rest.begin(), rest.end(), [](char c) { return std::string_view(".,;:!?").find(c) != std::string_view::npos; });
+}
+
 // A count of how often, glued to "x" or "×" ("3x", "10×,"): its digits and the marks after it.
 std::optional<std::pair<std::string_view, std::string_view>> timesOf(std::string_view word) {
   std::size_t end = 0;
@@ -58,14 +64,14 @@ std::optional<std::pair<std::string_view, std::string_view>> timesOf(std::string
   std::size_t sign = word.compare(end, 1, "x") == 0 ? 1 : word.compare(end, 2, "\xC3\x97") == 0 ? 2 : 0;
   if (sign == 0) return std::nullopt;
   const std::string_view rest = word.substr(end + sign);
-  if (!std::all_of(rest.begin(), rest.end(), [](char c) { return std::string_view(".,;:!?").find(c) != std::string_view::npos; })) return std::nullopt;
+  if (!closingMarksOnly(rest)) return std::nullopt;
   return std::pair(word.substr(0, end), rest);
 }
 
 }  // namespace
 
 std::string with_german_shorthand_written_out(std::string_view text) {
-  if (text.find_first_of(".x\xC2\xC3") == std::string_view::npos) return std::string(text);
+  if (text.find_first_of(".xX\xC2\xC3") == std::string_view::npos) return std::string(text);
   const std::vector<std::string_view> words = words_parted_by_blanks(text);
   std::string out;
   out.reserve(text.size() + 16);
@@ -86,6 +92,12 @@ std::string with_german_shorthand_written_out(std::string_view text) {
     // "9.00-18.00 Uhr".
     if (const auto clocks = gluedClocks(word); clocks && startsUhr(next)) {
       out.append(openingClock(clocks->first)).append(" bis ").append(clocks->second);
+      continue;
+    }
+    // The sides of a dimension or a resolution ("1920x1080", "3x4 m"), "mal" between them.
+    if (const auto glued = glued_sides(word); glued && closingMarksOnly(word.substr(glued->end))) {
+      for (std::size_t side = 0; side < glued->sides.size(); ++side) out.append(side == 0 ? "" : " mal ").append(glued->sides[side]);
+      out.append(word.substr(glued->end));
       continue;
     }
     if (const auto times = timesOf(word)) {

@@ -10,9 +10,12 @@
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Driver.h"
 #include "textnorm/pipelines/AdjectivalNoun.h"
+#include "textnorm/pipelines/ClauseYear.h"
 #include "textnorm/pipelines/CompactNumbers.h"
 #include "textnorm/pipelines/DashedPair.h"
+#include "textnorm/pipelines/FemininePlace.h"
 #include "textnorm/pipelines/FrenchOrdinal.h"
+#include "textnorm/pipelines/FrenchClock.h"
 #include "textnorm/pipelines/FrenchSecond.h"
 #include "textnorm/pipelines/MarkPair.h"
 #include "textnorm/pipelines/MasculineAccusative.h"
@@ -26,6 +29,7 @@
 #include "textnorm/pipelines/HindiYear.h"
 #include "textnorm/pipelines/HourOne.h"
 #include "textnorm/pipelines/IsoDate.h"
+#include "textnorm/pipelines/SeasonYears.h"
 #include "textnorm/pipelines/ShortMonth.h"
 #include "textnorm/pipelines/SignWords.h"
 #include "textnorm/pipelines/SpelledCodes.h"
@@ -238,7 +242,8 @@ std::string withElidedOf(std::string spoken) {
   return spoken;
 }
 
-// Arithmetic between two numbers ("7×24小时", "3+2=5", "10 ÷ 2"): each sign is written as the
+// Arithmetic between two numbers ("7×24小时", "3+2=5", "10 ÷ 2"), and in Chinese the sides of a
+// dimension or a resolution joined by a letter x ("3x3的网格", "1920x1080"): each sign is written as the
 // language's word for it, with the blanks beside it, so that the grammars read the numbers on
 // either side and the sentence says the sum. A sign not between two digits stays as written
 // ("+86", "18+", "a=b"). A hyphen between two numbers is a minus only inside a sum, with another
@@ -251,7 +256,7 @@ struct SaidSign {
   std::string_view sign, word;
   SignPlace place = SignPlace::between;
 };
-constexpr SaidSign kChineseSigns[] = {{"×", "乘"},          {"÷", "除以"},   {"+", "加"},
+constexpr SaidSign kChineseSigns[] = {{"×", "乘"},          {"x", "乘"},     {"X", "乘"},     {"÷", "除以"},   {"+", "加"},
                                       {"＋", "加"},         {"=", "等于"},   {"＝", "等于"},
                                       {"−", "减"},          {"-", "减", SignPlace::inSum},
                                       {"≥", "大于等于", SignPlace::alsoBefore}, {"≤", "小于等于", SignPlace::alsoBefore},
@@ -511,9 +516,10 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // written as their words.
   // A sign of comparison or of an approximate number glued before a number is said too ("~50 Leute").
   // An ellipsis glued to a word is parted from it, as a blank would; Hindi numbers in Devanagari
-  // digits, and fractions of one character, are read as the ASCII ones are.
+  // digits, and fractions of one character, are read as the ASCII ones are (glued to a whole
+  // number too, but in Hindi, which says a whole and a half with a word of its own).
   const std::string paused = with_glued_ellipses_apart(text);
-  const std::string fractions = code == "hi" ? with_hindi_digits_in_ascii(paused) : paused;
+  const std::string fractions = code == "hi" ? with_hindi_digits_in_ascii(paused) : with_vulgar_fractions_in_digits(paused, true);
   // A month written short is written with its name, as the grammars read a date's month.
   // A German one before a masculine noun in the accusative is said as such. A book's chapter and
   // verse are said with the verse's word, no clock's or ratio's.
@@ -529,11 +535,15 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // the grammars read years, clock times, dates and numbers, or said.
   const std::string marked =
       with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(with_hour_one_as_clock(with_quoted_years_bare(timed, code), code)), code), code), code);
-  const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_french_ordinals_plain(with_named_slashed_months(marked, code), code), code), code);
+  // A season's second year is written whole, as the grammars read two years.
+  const std::string seasons = with_season_years_whole(marked, code);
+  const std::string named = with_french_clocks_glued(with_french_seconds_said(with_roman_numerals_in_digits(with_french_ordinals_plain(with_named_slashed_months(seasons, code), code), code), code), code);
   // A whole and a half is said as one amount; one half before its noun agrees with it as the one
-  // of the noun the grammars say does.
+  // of the noun the grammars say does. A German year that ends a clause after a verb of time is
+  // said as the road says a year, and a woman's place as it says a feminine's ordinal.
   const auto say = [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); };
-  const std::string halves = with_halves_agreeing(with_mixed_numbers_said(named, code, say), code, say);
+  const std::string halves =
+      with_halves_agreeing(with_mixed_numbers_said(with_feminine_places_said(with_clause_end_years_said(named, code, say), code, say), code, say), code, say);
   // A Hindi year where the words around it name one that the grammars do not see.
   const std::string apart = code == "hi" ? with_hindi_years_said(halves, say) : halves;
   std::string spoken;

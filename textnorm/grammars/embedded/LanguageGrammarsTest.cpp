@@ -2294,7 +2294,8 @@ TEST(LanguageGrammars, ChineseTwoOClockIsSaidAsBeforeACounter) {
 // before a group of three, the hyphen before a digit and a unit sign's letters after one. Other
 // full-width marks stay as written.
 // Chinese and Japanese: a sign of arithmetic between two numbers is said as its word, with or
-// without blanks, ASCII or full width; a sign with no digit on one side stays.
+// without blanks, ASCII or full width, and in Chinese a letter x between the sides of a dimension;
+// a sign with no digit on one side stays.
 TEST(LanguageGrammars, CompactSignsOfArithmeticBetweenNumbersAreSaid) {
   struct Sign {
     const char *written, *zh, *ja;
@@ -2315,6 +2316,9 @@ TEST(LanguageGrammars, CompactSignsOfArithmeticBetweenNumbersAreSaid) {
   EXPECT_EQ(spoken("10+0=10", "zh"), "十加零等于十");
   const std::tuple<const char*, const char*, const char*> kept[] = {
       {"zh", "18+", "十八+"}, {"zh", "a=5", "a=五"}, {"zh", "×3", "×三"}, {"ja", "5×", "五×"},
+      // Chinese says the sides of a dimension joined by a letter x with the sign's word too.
+      {"zh", "3x3的网格", "三乘三的网格"}, {"zh", "分辨率1920x1080", "分辨率一千九百二十乘一千零八十"}, {"zh", "3X4米", "三乘四米"},
+      {"zh", "x3", "x三"}, {"zh", "3x", "三x"},
   };
   for (const auto& [code, written, said] : kept) EXPECT_EQ(spoken(written, code), said) << code << ": " << written;
 }
@@ -3421,6 +3425,8 @@ TEST(LanguageGrammars, RatioCueWordsMakeAClocksOrARangesShapeARatio) {
       {"es", "Llegó a las 3:15.", "Llegó a las tres y quince."},
       {"es", "Ganó a las 3:15.", "Ganó a las tres y quince."},
       {"fr", "Rendez-vous à 9:30.", "Rendez-vous à neuf heures trente."},
+      {"fr", "Rendez-vous à 14 h 05.", "Rendez-vous à quatorze heures cinq."},
+      {"fr", "De 9 h 00 à 17 h 30.", "De neuf heures à dix-sept heures trente."},
       {"fr", "Il a gagné à 9:30.", "Il a gagné à neuf heures trente."},
       {"it", "Ci vediamo alle 10:30.", "Ci vediamo alle dieci e trenta."},
   };
@@ -3952,8 +3958,8 @@ TEST(LanguageGrammars, SpanishOrdinalsShortenBeforeAMasculineNoun) {
 
 // Two numbers with a dash are a range before a noun, unit or currency that both count (which
 // they agree with as counts joined by a word do), as two times and as two years; with nothing of
-// these after them they stay as written (a score, a code), and a telephone number's dash keeps
-// its reading.
+// these after them a pair that goes up stays as written (a code), and a telephone number's dash
+// keeps its reading.
 TEST(LanguageGrammars, DashedNumbersBeforeWhatBothCountAreARange) {
   expectFramed({
       {"de", {{"", ""}, {"Es dauert ", "."}, {"Etwa ", "!"}},
@@ -3962,21 +3968,20 @@ TEST(LanguageGrammars, DashedNumbersBeforeWhatBothCountAreARange) {
         {"1-2 Tage", "ein bis zwei Tage"}, {"3-6 Jahren", "drei bis sechs Jahren"}, {"10-20 km", "zehn bis zwanzig Kilometer"},
         {"100-200 €", "einhundert bis zweihundert Euro"}, {"9-17 Uhr", "neun bis siebzehn Uhr"},
         {"9:00-17:00 Uhr", "neun Uhr bis siebzehn Uhr"}, {"1990-2000", "neunzehnhundertneunzig bis zweitausend"},
-        {"5-10", "5-10"}, {"3-1", "3-1"}, {"030-1234567", "null drei null eins zwei drei vier fünf sechs sieben"}}},
+        {"5-10", "5-10"}, {"030-1234567", "null drei null eins zwei drei vier fünf sechs sieben"}}},
       {"es", {{"", ""}, {"Tarda ", "."}, {"Niños de ", "!"}},
        {{"5-10 minutos", "cinco a diez minutos"}, {"1-2 semanas", "una a dos semanas"}, {"3-6 años", "tres a seis años"},
         {"10-20 km", "diez a veinte kilómetros"}, {"100-200 €", "cien a doscientos euros"}, {"9:00-17:00", "nueve a diecisiete"},
-        {"1990-2000", "mil novecientos noventa a dos mil"}, {"5-10", "5-10"}, {"3-1", "3-1"}, {"999-2000", "999-2000"},
+        {"1990-2000", "mil novecientos noventa a dos mil"}, {"5-10", "5-10"}, {"999-2000", "999-2000"},
         {"15-08-1990", "quince de agosto de mil novecientos noventa"}}},
       {"fr", {{"", ""}, {"Ça prend ", "."}, {"Enfants de ", "!"}},
        {{"5-10 minutes", "cinq à dix minutes"}, {"1-2 heures", "une à deux heures"}, {"10-20 km", "dix à vingt kilomètres"},
         {"100-200 €", "cent à deux cents euros"}, {"9:00-17:00", "neuf heures à dix-sept heures"},
-        {"1990-2000", "mille neuf cent quatre-vingt-dix à deux mille"}, {"5-10", "5-10"}, {"3-1", "3-1"}}},
+        {"1990-2000", "mille neuf cent quatre-vingt-dix à deux mille"}, {"5-10", "5-10"}}},
       {"it", {{"", ""}, {"Ci vogliono ", "."}, {"Costa ", "!"}},
        {{"5-10 minuti", "da cinque a dieci minuti"}, {"1-2 ore", "da una a due ore"}, {"10-20 km", "da dieci a venti chilometri"},
         {"100-200 €", "da cento a duecento euro"}, {"9:00-17:00", "da nove a diciassette"},
-        {"1990-2000", "da millenovecentonovanta a duemila"}, {"5-10", "5-10"},
-        {"3-1", "3-1"}}},
+        {"1990-2000", "da millenovecentonovanta a duemila"}, {"5-10", "5-10"}}},
   });
 }
 
@@ -3984,8 +3989,9 @@ TEST(LanguageGrammars, DashedNumbersBeforeWhatBothCountAreARange) {
 // joined by the word that answers the opener, whatever both count (a noun, a unit, a currency
 // sign before or after, hours, years, ordinals) and with decimal or grouped bounds; beside a word
 // of a game's result it is a score, said with the ratio word (Hindi: the two counts alone), unless
-// a noun it counts follows, and after an article of one thing where it does not go up (a date's
-// days do); after a part of a text (a page, a chapter) it is a range of parts; a bound with a
+// a noun it counts follows, and where it does not go up (a date's days and a range do) after an
+// article of one thing, at its clause's end or before a word it does not count, but after another
+// determiner; after a part of a text (a page, a chapter) it is a range of parts; a bound with a
 // leading zero keeps a telephone number's reading.
 TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
   expectFramed({
@@ -4010,7 +4016,9 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"Seite 030-1234", "Seite null drei null eins zwei drei vier"}, {"Seite 5-3", "Seite 5-3"},
         {"Seite 1000-9999", "Seite eintausend bis neuntausendneunhundertneunundneunzig"}, {"Seite 10-10000", "Seite 10-10000"},
         {"das 3-1 war verdient", "das drei zu eins war verdient"}, {"ein 2-2", "ein zwei zu zwei"},
-        {"das 1-3", "das 1-3"}, {"die 3-1", "die 3-1"}}},
+        {"das 1-3", "das 1-3"}, {"die 3-1", "die 3-1"}, {"es steht 1-1", "es steht eins zu eins"},
+        {"das Ergebnis war 3-0", "das Ergebnis war drei zu null"}, {"es steht 2-2 nach der Pause", "es steht zwei zu zwei nach der Pause"},
+        {"Kinder 10-6 Jahre", "Kinder zehn bis sechs Jahre"}, {"am 05-03", "am 05-03"}, {"es steht 10-0", "es steht zehn zu null"}, {"3-1", "drei zu eins"}}},
       {"es", {{"", ""}, {"Hoy ", "."}},
        {{"entre 100-200 €", "entre cien y doscientos euros"}, {"entre $100-200", "entre cien y doscientos dólares"},
         {"entre las 9:00-17:00", "entre las nueve y las diecisiete"}, {"de 5-10 minutos", "de cinco a diez minutos"},
@@ -4022,7 +4030,8 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"lee las págs. 3-5", "lee las págs. tres a cinco"}, {"página 10–20", "página diez a veinte"},
         {"capítulos 3-5", "capítulos tres a cinco"},
         {"el 3-1 final", "el tres a uno final"}, {"un 2-0 claro", "un dos a cero claro"}, {"ganamos 3-1", "ganamos tres a uno"},
-        {"el 3-5 de mayo", "el 3-5 de mayo"}, {"la 3-1", "la 3-1"}}},
+        {"el 3-5 de mayo", "el 3-5 de mayo"}, {"la 3-1", "la 3-1"}, {"el Madrid va 1-0", "el Madrid va uno a cero"},
+        {"van 2-2 en el descanso", "van dos a dos en el descanso"}, {"3-1", "tres a uno"}}},
       {"fr", {{"", ""}, {"Hier ", "."}},
        {{"entre 5-10 minutes", "entre cinq et dix minutes"}, {"entre 9h-17h", "entre neuf heures et dix-sept heures"},
         {"de 9h30-17h", "de neuf heures trente à dix-sept heures"},
@@ -4031,7 +4040,8 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"victoire 3-1", "victoire trois à un"}, {"ils ont gagné 2-0", "ils ont gagné deux à zéro"},
         {"lisez les pages 3-5", "lisez les pages trois à cinq"}, {"p. 3-5", "p. trois à cinq"},
         {"chapitres 2-4", "chapitres deux à quatre"}, {"le 3-1 final", "le trois à un final"},
-        {"ils gagnèrent 3-1", "ils gagnèrent trois à un"}, {"le 3-5 mai", "le 3-5 mai"}}},
+        {"ils gagnèrent 3-1", "ils gagnèrent trois à un"}, {"le 3-5 mai", "le 3-5 mai"}, {"le PSG mène 1-0", "le PSG mène un à zéro"},
+        {"ils mènent 2-0 à la pause", "ils mènent deux à zéro à la pause"}, {"la 3-1", "la 3-1"}, {"3-1", "trois à un"}}},
       {"it", {{"", ""}, {"Oggi ", "."}},
        {{"da 5-10 minuti", "da cinque a dieci minuti"}, {"dalle 9-17", "dalle nove alle diciassette"},
         {"dalle 9:00-17:00", "dalle nove alle diciassette"}, {"tra 5-10 minuti", "tra cinque e dieci minuti"},
@@ -4041,7 +4051,8 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"da 030-1234", "da zero tre zero uno due tre quattro"},
         {"leggi le pagine 3-5", "leggi le pagine da tre a cinque"}, {"pagg. 10–20", "pagg. da dieci a venti"},
         {"il 3-1 finale", "il tre a uno finale"}, {"un 2-0 netto", "un due a zero netto"}, {"vinsero 3-1", "vinsero tre a uno"},
-        {"finì 2-2", "finì due a due"}, {"il 3-5 maggio", "il 3-5 maggio"}}},
+        {"finì 2-2", "finì due a due"}, {"il 3-5 maggio", "il 3-5 maggio"}, {"siamo 1-1", "siamo uno a uno"},
+        {"la Juve conduce 2-0 all'intervallo", "la Juve conduce due a zero all'intervallo"}, {"3-1", "tre a uno"}}},
       {"hi", {{"", ""}, {"कल ", "।"}},
        {{"मैच 3-2 से जीता", "मैच तीन दो से जीता"}, {"भारत ने 3-2 से मैच जीता", "भारत ने तीन दो से मैच जीता"},
         {"स्कोर 2-1 था", "स्कोर दो एक था"}, {"मैच ९-० से जीता", "मैच नौ शून्य से जीता"},
@@ -4086,7 +4097,11 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
         {"von 25.00 bis 18.00 Uhr", "von 25.00 bis achtzehn Uhr"}, {"von 9.60 bis 18.00 Uhr", "von 9.60 bis achtzehn Uhr"},
         {"von 9.00 bis 18.00", "von 9.00 bis 18.00"},
         {"3x täglich", "dreimal täglich"}, {"2× täglich", "zweimal täglich"}, {"10x so gut", "zehnmal so gut"},
-        {"3x4 m", "3x4 m"}, {"0x täglich", "0x täglich"}, {"3xl", "3xl"},
+        {"0x täglich", "0x täglich"}, {"3xl", "3xl"},
+        // The sides of a dimension, "mal" between them, a unit after them said once.
+        {"3x4 m", "drei mal vier Meter"}, {"3×4 m", "drei mal vier Meter"}, {"3X4", "drei mal vier"},
+        {"1920x1080", "eintausendneunhundertzwanzig mal eintausendachtzig"}, {"12x8x4 cm", "zwölf mal acht mal vier Zentimeter"},
+        {"05x10", "05x10"}, {"3x4x", "3x4x"},
         {"laut § 5", "laut Paragraf fünf"}, {"laut §5", "laut Paragraf fünf"}, {"nach §§ 5 und 6", "nach Paragrafen fünf und sechs"},
         {"der § hier", "der § hier"},
         // A date's year of two digits after a word that opens a date: this century up to 68.
@@ -4530,6 +4545,11 @@ TEST(LanguageGrammars, AWholeAndAPartAreOneAmount) {
       {"de", "Nimm 2 1/2 kg Mehl.", "Nimm zweieinhalb Kilogramm Mehl."},
       {"de", "Es dauert 1 1/2 Stunden.", "Es dauert eineinhalb Stunden."},
       {"de", "Nimm 2 \u00BD kg.", "Nimm zweieinhalb Kilogramm."},
+      {"de", "Nimm 2\u00BD kg Mehl.", "Nimm zweieinhalb Kilogramm Mehl."},
+      {"de", "Das sind \u00BE davon.", "Das sind drei Viertel davon."},
+      {"fr", "Versez 1\u00BD l d'eau.", "Versez un litre et demi d'eau."},
+      {"es", "Es \u00BE del total.", "Es tres cuartos del total."},
+      {"it", "Nimm \u00BD tazza.", "Nimm mezza tazza."},
       {"fr", "Ajoutez 2 1/2 kg de farine.", "Ajoutez deux kilogrammes et demi de farine."},
       {"fr", "Ça dure 2 1/2 h.", "Ça dure deux heures et demie."},
       {"es", "2 1/2 kg", "dos kilogramos y medio"},

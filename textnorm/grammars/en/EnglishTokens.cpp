@@ -654,6 +654,7 @@ Fst measure(bool joined) {
     const bool singleLetter = !words::measure::attaches_to_number(key);
     const bool spaced = written.find(' ') != std::string::npos;
     const bool shortened = words::whitelist::is_shortened(key);
+    if (joined && words::measure::only_attached(key)) continue;
     if (joined && spaced) {
       spacedSingular.emplace_back(written, unitsField(unit.singular));
       spacedPlural.emplace_back(written, unitsField(unit.plural));
@@ -804,7 +805,7 @@ Fst telephone() {
 Fst fractionOfUnit() {
   Pairs one, many;
   for (const auto& [key, unit] : words::measure::UNITS()) {
-    if (words::measure::is_also_a_word(key) || key.find('/') != std::string_view::npos) continue;
+    if (words::measure::is_also_a_word(key) || words::measure::only_attached(key) || key.find('/') != std::string_view::npos) continue;
     one.emplace_back(" " + std::string(key), words::measure::with_article(unit.singular));
     many.emplace_back(" " + std::string(key), " " + std::string(unit.plural));
   }

@@ -4,6 +4,7 @@
 #include "textnorm/itn/cjk/NumeralWord.h"
 #include "textnorm/itn/cjk/ScalarText.h"
 #include "textnorm/itn/zh/Saying.h"
+#include "textnorm/itn/zh/Title.h"
 
 #include "platform/text/Unicode.h"
 
@@ -210,14 +211,18 @@ bool namesAPlace(const cjk::ScalarText& chars, std::size_t to) {
 
 // A numeral after the counter 个 with nothing it counts after it is a noun, a name said with a
 // number: "真是个二百五" (a fool), "这个二百五又来了". After it stands the end, a mark or a particle;
-// a count goes on with what it counts ("三个十年", "十个八个").
+// a count goes on with what it counts ("三个十年", "十个八块"). So does a numeral and 点 that end the clause,
+// "你真是个十三点" (silly), where a clock goes on with what happens then ("这个十点的会").
 bool namedAfterACounter(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::u32string_view kParticles = U"的了吗呢啊吧呀又也都就还是在和说";
+  static constexpr std::u32string_view kClosing = U"吗呢啊吧呀嘛";
   if (from == 0 || chars[from - 1] != U'个') return false;
-  if (to == chars.size()) return true;
-  const char32_t after = chars[to];
-  return (after < U'\u3400' && (after < U'0' || after > U'9')) || (after >= U'\uFF00' && after <= U'\uFF65') ||
-         kParticles.find(after) != std::u32string_view::npos;
+  const auto endsClause = [&](std::size_t at) {
+    return at == chars.size() || (chars[at] < U'\u3400' && (chars[at] < U'0' || chars[at] > U'9')) ||
+           (chars[at] >= U'\uFF00' && chars[at] <= U'\uFF65');
+  };
+  if (endsClause(to) || kParticles.find(chars[to]) != std::u32string_view::npos) return true;
+  return chars[to] == U'点' && (endsClause(to + 1) || kClosing.find(chars[to + 1]) != std::u32string_view::npos);
 }
 
 // 八成 is also the adverb "most likely": before a verb, an adverb or the subject pronoun of a clause
@@ -394,9 +399,9 @@ bool notASingleOne(const cjk::ScalarText& chars, std::size_t from, std::size_t t
   return false;
 }
 
-// Whether `c` is a verb of python3-jieba's dictionary, counter or not, or 喝, which jieba tags a verb's
-// morpheme alone.
-bool isAnyVerb(char32_t c) { return kVerbs.find(c) != std::u32string_view::npos || c == U'喝'; }
+// Whether `c` is a verb of python3-jieba's dictionary, counter or not, or a verb it files apart: 喝, a verb's
+// morpheme alone, and 问, a noun.
+bool isAnyVerb(char32_t c) { return kVerbs.find(c) != std::u32string_view::npos || c == U'喝' || c == U'问'; }
 
 // Whether the character at `at` is a verb of python3-jieba's dictionary (or 喝) and no counter.
 bool isVerb(const cjk::ScalarText& chars, std::size_t at) {
@@ -406,8 +411,8 @@ bool isVerb(const cjk::ScalarText& chars, std::size_t at) {
 bool isPersonalPronoun(char32_t c) { return std::u32string_view(U"我你您他她").find(c) != std::u32string_view::npos; }
 
 // Whether the one who acts, or an adverb, stands right before `at`: a person ("他", "她们", "咱俩", "大家")
-// who is no object of a verb or of a preposition before it ("给他", "让我"), or an adverb of jieba's of one or
-// two characters ("又", "总是").
+// who is no object of a verb of giving or letting or of a preposition before it ("给他", "让我"), or an
+// adverb of jieba's of one or two characters ("又", "常常").
 bool afterSubjectOrAdverb(const cjk::ScalarText& chars, std::size_t at) {
   static constexpr std::u32string_view kObjectTakers = U"给把让叫被对向跟和请";
   if (at == 0) return false;
@@ -415,7 +420,7 @@ bool afterSubjectOrAdverb(const cjk::ScalarText& chars, std::size_t at) {
   if (chars[person - 1] == U'们' || chars[person - 1] == U'俩') --person;
   if (person > 0 && (isPersonalPronoun(chars[person - 1]) || chars[person - 1] == U'它' || chars[person - 1] == U'咱')) {
     const char32_t before = person >= 2 ? chars[person - 2] : U' ';
-    return !isAnyVerb(before) && kObjectTakers.find(before) == std::u32string_view::npos;
+    return kObjectTakers.find(before) == std::u32string_view::npos;
   }
   if (at >= 2 && chars.scalars(at - 2, at) == U"大家") return true;
   const auto adverb = [&](std::size_t length) {
@@ -424,28 +429,29 @@ bool afterSubjectOrAdverb(const cjk::ScalarText& chars, std::size_t at) {
   return adverb(1) || adverb(2);
 }
 
-// A lone 一 right before an action with 就 or 便 a few characters on says "as soon as" and counts nothing:
-// "我一看就懂", "他一听就明白了", "我一到家就睡了", "她一喝水就哭了", "他一拿起电话就笑了", with the subject of
-// what follows before the 就 or not ("他一开口大家就笑了"). The action is a verb, or a verb of two characters that
-// starts with a counter ("他一回头就走了", "一出门就下雨"), or, after the one who acts or an adverb, a word of a
-// counter that is also a verb and its object ("他一开口就走了", "她一回家就哭了", "他一张嘴就走了": 张 opens the
-// mouth). A counter after the 一 that counts what follows it makes a count ("一天就完成了", "一个就够了",
-// "一张纸就够了", "他一分钟就跑完了", "他一包烟就抽完了").
+// A lone 一 right before a verb says "as soon as", "once", "at a glance" and counts nothing, whatever follows
+// it, 就 or 才, a mark or the next clause: "我一看就懂", "他一听就明白了", "一问才知道", "我一看，原来是他",
+// "一听这话他笑了", "她一喝水就哭了", "他一进来大家都站起来了" (a numeral counts without a measure only before
+// another one: "一加一", "一到十" are a sum and a range). After the one who acts or an adverb, a verb of two
+// characters that starts with a counter, or a word of such a counter and its object, says it too before 就, 便 or
+// 才 up to four characters on or a mark ("他一回头就走了", "他一开口，大家都笑了", "她一回家就哭了", "他一张嘴就走了":
+// 张 opens the mouth). Otherwise the counter counts what follows it ("一张大桌子就够了", "一张纸就够了",
+// "他一分钟就跑完了", "他一包烟就抽完了").
 bool asSoonAs(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::size_t kLongestAction = 4;
-  if (to != from + 1 || chars[from] != U'一' || to + 1 >= chars.size()) return false;
-  const auto listed = [&](const auto& words) {
-    return std::binary_search(std::begin(words), std::end(words), chars.bytes(to, to + 2));
-  };
-  std::size_t action = 0;
+  static constexpr std::u32string_view kResults = U"就便才";
+  if (to != from + 1 || chars[from] != U'一' || to >= chars.size()) return false;
   if (isVerb(chars, to)) {
-    action = 1;
-  } else if (listed(kCounterVerbs) || (listed(kVerbObjects) && afterSubjectOrAdverb(chars, from))) {
-    action = 2;
+    const std::size_t after = to + 1;
+    return after == chars.size() || !(is_numeral(chars[after]) || (chars[after] >= U'0' && chars[after] <= U'9'));
   }
-  if (action == 0) return false;
-  for (std::size_t k = to + action; k <= to + kLongestAction && k < chars.size(); ++k) {
-    if (chars[k] == U'就' || chars[k] == U'便') return true;
+  const auto listed = [&](const auto& words) {
+    return to + 1 < chars.size() && std::binary_search(std::begin(words), std::end(words), chars.bytes(to, to + 2));
+  };
+  if (!(listed(kCounterVerbs) || listed(kVerbObjects)) || !afterSubjectOrAdverb(chars, from)) return false;
+  if (to + 2 < chars.size() && !isIdeograph(chars[to + 2]) && !is_numeral(chars[to + 2])) return true;
+  for (std::size_t k = to + 2; k <= to + kLongestAction && k < chars.size(); ++k) {
+    if (kResults.find(chars[k]) != std::u32string_view::npos) return true;
     if (!isIdeograph(chars[k]) || is_numeral(chars[k])) return false;
   }
   return false;
@@ -621,14 +627,14 @@ bool byOneself(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
 
 // A lone 一 and a measure before a word of quality, or before a body part or a trait with what it is like,
 // describe a skill or a trait and count nothing: "写得一手好字", "说一口流利的英语", "一副好嗓子", "一把好手",
-// "一片好心", "她有一头长发", "她有一张利嘴", "一副热心肠", "一双大眼睛". A body part alone is counted ("多了一张嘴",
+// "一片好心", "她有一头长发", "她有一张利嘴", "一副热心肠", "一双大眼睛", "一颗金子般的心". A body part alone is counted ("多了一张嘴",
 // "一副眼镜"), a count of time goes on ("一天好几次"), and 个, the counter of anything, is left to the rules of
 // "a" ("是一个好人").
 bool ofQuality(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::u32string_view kNoQuality = U"个年月天日周时分秒点";
-  static constexpr std::u32string_view kTraits[] = {U"发", U"嘴", U"脸", U"心肠", U"嗓子", U"眼睛", U"牙", U"胡子", U"身材",
+  static constexpr std::u32string_view kTraits[] = {U"发", U"嘴", U"脸", U"心", U"嗓子", U"眼睛", U"牙", U"胡子", U"身材",
                                                     U"皮肤", U"肌肉", U"眉毛", U"脾气", U"本事", U"本领", U"功夫"};
-  static constexpr std::size_t kLongestLikeness = 2;
+  static constexpr std::size_t kLongestLikeness = 4;
   if (to != from + 1 || chars[from] != U'一' || to + 1 >= chars.size() || kNoQuality.find(chars[to]) != std::u32string_view::npos ||
       kCountingCharacters.find(chars[to]) == std::u32string_view::npos) {
     return false;
@@ -641,14 +647,6 @@ bool ofQuality(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
     }
   }
   return false;
-}
-
-// A lone 一 and 地 after a verb and 了, or after 落, say "all over the floor" and count nothing: "杯子碎了一地",
-// "水洒了一地", "书掉了一地的", "散落一地". Land is counted with its measure ("买了一块地").
-bool allOver(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  if (to != from + 1 || chars[from] != U'一' || from == 0 || to >= chars.size() || chars[to] != U'地') return false;
-  if (chars[from - 1] == U'落') return true;
-  return chars[from - 1] == U'了' && from >= 2 && isIdeograph(chars[from - 2]) && !is_numeral(chars[from - 2]);
 }
 
 // 一 and 手 before what is learnt, told or sold say "first-hand" and count nothing: "一手资料",
@@ -692,6 +690,17 @@ bool doneOnce(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   if (verb > 0 && (chars[verb - 1] == U'了' || chars[verb - 1] == U'过')) --verb;
   // Any verb of jieba's, also one that counts ("帮").
   return verb > 0 && isAnyVerb(chars[verb - 1]);
+}
+
+// A lone 一 and 地 after a verb and 了, or after 落, or before what lies strewn say "all over the floor" and count
+// nothing: "杯子碎了一地", "水洒了一地", "散落一地", "一地鸡毛", "一地的落叶". Land is counted with its measure ("买了一块地"),
+// and a place with another numeral after it ("一地两检").
+bool allOver(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to != from + 1 || chars[from] != U'一' || to >= chars.size() || chars[to] != U'地') return false;
+  if (!nothingCountedAt(chars, to + 1) && !is_numeral(chars[to + 1])) return true;
+  if (from == 0) return false;
+  if (chars[from - 1] == U'落') return true;
+  return chars[from - 1] == U'了' && from >= 2 && isIdeograph(chars[from - 2]) && !is_numeral(chars[from - 2]);
 }
 
 // A lone 一 between a verb said twice, 了 after the first or not, says the action is done a little, and
@@ -890,7 +899,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to) ||
          oneGroup(chars, from, to) || ofQuality(chars, from, to) || allOver(chars, from, to) ||
          bothEnds(chars, from, to) || shareOfTen(chars, from, to) || namedWithYuan(chars, from, to) ||
-         namesAShape(chars, from, to) || saying::in_saying(chars, from, to) ||
+         namesAShape(chars, from, to) || saying::in_saying(chars, from, to) || title::in_title(chars, from, to) ||
          cjk::in_paired_ones(chars, from, to, is_numeral, kRates, kCompoundUnits, countedAfterACounter) ||
          cjk::in_approximate_pair(chars, from, to, is_numeral, kDateUnits);
 }

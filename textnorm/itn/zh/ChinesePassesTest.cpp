@@ -191,7 +191,7 @@ TEST(ChinesePipeline, WordsBeforeADateCharacterAndCountersSaidTwiceStay) {
       {"每一次", "每一次"},
       // Dates and counts.
       {"一月一日", "1月1日"}, {"三年", "3年"}, {"二零二四年三月五日", "2024年3月5日"}, {"一个人", "1个人"},
-      {"一个两个三个", "1个2个3个"}, {"十一个十一个", "11个11个"}, {"一元", "¥1"}, {"三个三个", "3个3个"},
+      {"一个两个三个", "1个2个3个"}, {"十一个十一个", "11个11个"}, {"一千个一个", "1,000个一个"}, {"一元", "¥1"}, {"三个三个", "3个3个"},
       {"一个人两个人", "1个人2个人"}, {"每一百人", "每100人"}, {"每三天", "每3天"},
   };
   checkInFrames(frames, forms);
@@ -228,7 +228,8 @@ TEST(ChinesePipeline, DigitsSaidOneByOneAfterANumberCueAreWrittenAsDigits) {
         {"号码一二三", "号码123"},
         // Groups of too few digits in all, a group of one and a group before a numeral are no grouped number.
         {"拨打幺幺零、幺幺九", "拨打110、119"}, {"电话一二三，四五六", "电话123，四五六"},
-        {"电话一三九，一，二三四五六七", "电话139，1，二三四五六七"}, {"电话一三九，一二三四，五六七八十", "电话139，一二三四，五六七八十"}};
+        {"电话一三九，一，二三四五六七", "电话139，1，二三四五六七"}, {"电话一三九，一二三四，五六七八十", "电话139，一二三四，五六七八十"},
+        {"电话一三九，一二三四，五六七八9", "电话139，一二三四，五六七八9"}, {"电话一三九，一二三四，五六七八0", "电话139，一二三四，五六七八0"}};
     for (const auto& [form, written] : left) {
       const std::string text = std::string(before) + form + after;
       EXPECT_EQ(normalize_zh(text), std::string(before) + written + after) << text;
@@ -313,6 +314,8 @@ TEST(ChinesePipeline, OneThatPicksOutStays) {
       {"的下一位", "的下一位"}, {"是上一任", "是上一任"}, {"到下一页", "到下一页"}, {"，下一位", "，下一位"},
       {"记得上一次", "记得上一次"}, {"看下一页", "看下一页"},
       {"一天比一天", "一天比一天"}, {"一次比一次", "一次比一次"}, {"一个比一个", "一个比一个"},
+      {"一山还比一山高", "一山还比一山高"}, {"一浪更比一浪高", "一浪更比一浪高"}, {"一代更比一代强", "一代更比一代强"},
+      {"一山也比一山高", "1山也比1山高"}, {"一山还一山", "1山还1山"},
       // Kept: the count after a word that ends in 上 or 下, a larger numeral, a count said twice.
       {"放下一个包", "放下1个包"}, {"桌上一本书", "桌上1本书"}, {"留下一个印象", "留下1个印象"},
       {"楼下一个人", "楼下1个人"}, {"这一百块", "这100块"}, {"这十年", "这10年"},
@@ -453,6 +456,19 @@ TEST(ChinesePipeline, LunarDatesStayInWords) {
   checkInFrames(frames, forms);
 }
 
+// The numerals of a title stay: between the marks of a title, and in a tale's name told or read before what
+// it is; a count outside the marks, after 了, or of a counter alone before the tale reads.
+TEST(ChinesePipeline, TitlesKeepTheirNumerals) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"我说", "。"}, {"昨天", "吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"读了《三只小猪》", "读了《三只小猪》"}, {"《白雪公主和七个小矮人》", "《白雪公主和七个小矮人》"}, {"〈一千零一夜〉", "〈一千零一夜〉"},
+      {"讲三只小猪的故事", "讲三只小猪的故事"}, {"读一千零一夜的传说", "读一千零一夜的传说"}, {"听七个小矮人的童话", "听七个小矮人的童话"},
+      {"《一》和三本书", "《一》和3本书"}, {"三本书《一》", "3本书《一》"}, {"讲了三个人的故事", "讲了3个人的故事"},
+      {"讲七国的故事", "讲7国的故事"}, {"讲三只小猪", "讲3只小猪"}, {"讲三只小猪，的故事", "讲3只小猪，的故事"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A licence plate's and a train's number after their names, with the letters that open them, are the
 // code in any order; a train's number before 次 after the letter of its kind without a name.
 TEST(ChinesePipeline, PlatesAndTrainsAreCodes) {
@@ -514,11 +530,11 @@ TEST(ChinesePipeline, OneAndACounterBeforeAnActionStay) {
 TEST(ChinesePipeline, NumeralsOfAnActionOrANameStay) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"他说", "。"}, {"后来", "，对吧"}};
   const std::pair<const char*, const char*> forms[] = {
-      // 一 + verb ... 就: as soon as, for any verb, with up to four characters before 就.
+      // 一 + verb: as soon as, for any verb, whatever follows it but a number.
       {"我一看就懂", "我一看就懂"}, {"他一听就明白了", "他一听就明白了"}, {"我一到家就睡了", "我一到家就睡了"},
       {"她一笑就", "她一笑就"}, {"一说就懂", "一说就懂"}, {"一摸就知道", "一摸就知道"}, {"一进门便哭", "一进门便哭"},
-      {"一想起来就笑", "一想起来就笑"}, {"一看这本书就懂", "一看这本书就懂"}, {"一看那本旧书就懂", "1看那本旧书就懂"},
-      {"一个就够了", "一个就够了"}, {"一天就完成了", "1天就完成了"}, {"三看就懂", "3看就懂"}, {"一看书也好", "1看书也好"},
+      {"一想起来就笑", "一想起来就笑"}, {"一看这本书就懂", "一看这本书就懂"}, {"一看那本旧书就懂", "一看那本旧书就懂"},
+      {"一个就够了", "一个就够了"}, {"一天就完成了", "1天就完成了"}, {"三看就懂", "3看就懂"}, {"一看书也好", "一看书也好"},
       // A verb of two characters that starts with a counter; the counter with its noun counts.
       {"他一回头就走了", "他一回头就走了"}, {"我一出门就下雨", "我一出门就下雨"}, {"他一开门就走了", "他一开门就走了"},
       {"他一点头我就懂了", "他一点头我就懂了"}, {"一点头绪也没有", "一点头绪也没有"}, {"一张纸就够了", "1张纸就够了"}, {"一回就够了", "一回就够了"}, {"三回头就走", "3回头就走"},
@@ -543,11 +559,11 @@ TEST(ChinesePipeline, NumeralsOfAnActionOrANameStay) {
   checkInFrames(frames, forms);
 }
 
-// After the one who acts or an adverb, 一, an action and 就 later in the clause say "as soon as": the action a
-// verb (喝 too), or a counter that is also a verb with its object (开口, 回家, 张嘴), 就 up to four characters
-// on, the subject of what follows before it or not. A counter counts what follows it at the start of a
-// clause, after a verb or after the object of one, or as a unit of time.
-TEST(ChinesePipeline, OneBeforeAnActionAndJiuSaysAsSoonAs) {
+// A lone 一 before an action says "as soon as" whatever follows it (就, 才, a mark, the next clause): the action a
+// verb (喝 too), or, after the one who acts or an adverb, a word of a counter that is also a verb and its object
+// (开口, 回家, 张嘴). A number after the action makes a sum or a range; a counter counts what follows it at the
+// start of a clause, after a verb or after the object of one, or as a unit of time.
+TEST(ChinesePipeline, OneBeforeAnActionSaysAsSoonAs) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"是啊，", "。"}, {"我知道", "，真的"}};
   const std::pair<const char*, const char*> forms[] = {
       {"他一开口就走了", "他一开口就走了"}, {"他一张嘴就走了", "他一张嘴就走了"}, {"他一回国就笑了", "他一回国就笑了"},
@@ -557,12 +573,16 @@ TEST(ChinesePipeline, OneBeforeAnActionAndJiuSaysAsSoonAs) {
       {"他一喝酒就走了", "他一喝酒就走了"}, {"她一喝水就哭了", "她一喝水就哭了"}, {"她一喝茶就哭了", "她一喝茶就哭了"},
       {"一喝酒就脸红", "一喝酒就脸红"},
       {"他一拿起电话就笑了", "他一拿起电话就笑了"}, {"他一开口大家就笑了", "他一开口大家就笑了"},
-      {"他一拿起新电话就笑了", "他1拿起新电话就笑了"}, {"他一开门口大家就笑了", "他1开门口大家就笑了"},
+      {"他一拿起新电话就笑了", "他一拿起新电话就笑了"}, {"一问才知道是他", "一问才知道是他"},
+      {"我一看，原来是他", "我一看，原来是他"}, {"一听这话他笑了", "一听这话他笑了"}, {"他一进来大家都站起来了", "他一进来大家都站起来了"},
+      {"一到冬天这里很冷", "一到冬天这里很冷"}, {"我一看时间已经三点了", "我一看时间已经3点了"}, {"一想到明天考试我就紧张", "一想到明天考试我就紧张"},
+      {"他一开口，大家都笑了", "他一开口，大家都笑了"}, {"他一回家才知道", "他一回家才知道"}, {"他一开门口大家就笑了", "他1开门口大家就笑了"}, {"她一看", "她一看"},
+      {"一加一", "1加1"}, {"从一到十", "从1到10"}, {"一到3", "1到3"},
       // Counts.
       {"一张纸就够了", "1张纸就够了"}, {"一开口就走", "1开口就走"}, {"给他一张纸就走", "给他1张纸就走"},
       {"让她一回家就走", "让她1回家就走"}, {"买一张票就走", "买1张票就走"}, {"他一分钟就跑完了", "他1分钟就跑完了"},
       {"他一开口也好", "他1开口也好"}, {"他一张三角纸就走", "他1张三角纸就走"},
-      {"他一包烟就抽完了", "他1包烟就抽完了"},
+      {"他一包烟就抽完了", "他1包烟就抽完了"}, {"一张大桌子就够了", "1张大桌子就够了"},
   };
   checkInFrames(frames, forms);
 }
@@ -758,13 +778,14 @@ TEST(ChinesePipeline, OneAndAMeasureThatCountsNothingStay) {
       {"一把好手", "一把好手"}, {"一片好心", "一片好心"}, {"一天好几次", "1天好几次"}, {"三把好手", "3把好手"},
       {"一副眼镜", "1副眼镜"},
       {"她有一头长发", "她有一头长发"}, {"留着一头白发", "留着一头白发"}, {"她有一张利嘴", "她有一张利嘴"},
-      {"一副热心肠", "一副热心肠"}, {"一双大眼睛", "一双大眼睛"}, {"一口白牙", "一口白牙"}, {"一张圆圆的脸", "1张圆圆的脸"},
+      {"一副热心肠", "一副热心肠"}, {"一双大眼睛", "一双大眼睛"}, {"一口白牙", "一口白牙"}, {"一张圆圆的脸", "一张圆圆的脸"},
       {"多了一张嘴", "多了1张嘴"}, {"一头牛", "1头牛"}, {"一张大桌子", "1张大桌子"}, {"一个大眼睛", "1个大眼睛"},
-      {"三头长发", "3头长发"}, {"一头长长的发", "1头长长的发"},
+      {"三头长发", "3头长发"}, {"一头长长的发", "一头长长的发"}, {"他有一颗金子般的心", "他有一颗金子般的心"},
+      {"一颗心", "1颗心"}, {"一头长长长长的发", "1头长长长长的发"},
       {"碎了一地", "碎了一地"}, {"洒了一地", "洒了一地"}, {"掉了一地的书", "掉了一地的书"}, {"散落一地", "散落一地"},
-      {"买了一块地", "买了1块地"}, {"碎了十一地", "碎了11地"}, {"一地", "1地"}, {"好了，一地", "好了，1地"},
+      {"买了一块地", "买了1块地"}, {"一地鸡毛", "一地鸡毛"}, {"一地的落叶", "一地的落叶"}, {"碎了十一地", "碎了11地"}, {"一地", "1地"}, {"好了，一地", "好了，1地"},
       {"聊一聊", "聊一聊"}, {"查一查", "查一查"}, {"走一走", "走一走"}, {"笑了一笑", "笑了一笑"}, {"静一静", "静一静"},
-      {"聊三聊", "聊3聊"}, {"查一看", "查1看"}, {"三月一月", "3月1月"}, {"数一数", "数一数"}, {"个一本", "个1本"},
+      {"聊三聊", "聊3聊"}, {"查一本", "查1本"}, {"三月一月", "3月1月"}, {"数一数", "数一数"}, {"个一本", "个1本"},
       {"看了三眼", "看了3眼"}, {"喝了三杯", "喝了3杯"}, {"说两声", "说2声"}, {"喝一杯水", "喝1杯水"}, {"喝一杯一百块的酒", "喝1杯100块的酒"},
       {"买了一把椅子", "买了1把椅子"}, {"一把刀", "1把刀"},
       {"一屋子人", "一屋子人"}, {"来了一屋子人", "来了一屋子人"}, {"一桌子菜", "一桌子菜"}, {"一把年纪", "一把年纪"},
@@ -810,7 +831,8 @@ TEST(ChinesePipeline, NumeralsThatNameRatherThanCountStay) {
       {"三座桥", "3座桥"}, {"五个村", "5个村"}, {"两条沟", "2条沟"}, {"三天岛上", "3天岛上"}, {"十元", "¥10"},
       {"三元一斤", "¥3一斤"}, {"三元北京桥", "¥3北京桥"},
       {"个二百五", "个二百五"}, {"这个二百五", "这个二百五"}, {"个三八", "个三八"}, {"个二百五的", "个二百五的"},
-      {"个二百五･", "个二百五･"}, {"个二百五ｦ", "个250ｦ"},
+      {"个二百五･", "个二百五･"}, {"个二百五ｦ", "个250ｦ"}, {"个十三点", "个十三点"}, {"个十三点吧", "个十三点吧"}, {"个十点的会", "个10点的会"},
+      {"个十三点半", "个13:30"},
       {"三个十年", "3个10年"}, {"十个八块", "10个8块"}, {"二百五", "250"}, {"二百五十个", "250个"}, {"个二百五个", "个250个"},
       {"一年半载", "一年半载"}, {"一星半点", "一星半点"}, {"一点半点", "一点半点"}, {"一个半月", "1个半月"},
       {"一年又一年", "一年又一年"}, {"一次又一次", "一次又一次"}, {"一天又一天", "一天又一天"}, {"一个又一个", "一个又一个"},

@@ -443,7 +443,7 @@ TEST(ClassGrammars, MoneyAndMeasure) {
   check(measure::parse, {{"1/2 tsp", "half a teaspoon"}, {"3/4 tbsp", "three quarters of a tablespoon"},
                          {"1 1/2 tsp", "one and a half teaspoons"}, {"1/2 fl oz", "half a fluid ounce"},
                          {"1/2 in", "-"}, {"1/2 km/h", "-"}, {"1/2 m/s", "-"}});
-  EXPECT_EQ(measure::UNITS().size(), 96u);
+  EXPECT_EQ(measure::UNITS().size(), 104u);
   // Every unit of the table but "in" (which needs a context), after a blank.
   check(measure::parse, {{"2 mm", "two millimeters"}, {"2 cm", "two centimeters"}, {"2 m", "two meters"}, {"2 km", "two kilometers"},
                          {"2 yd", "two yards"}, {"2 mi", "two miles"}, {"2 mg", "two milligrams"}, {"2 g", "two grams"},
@@ -475,6 +475,13 @@ TEST(ClassGrammars, MoneyAndMeasure) {
                          {"1 ms", "one millisecond"}, {"1 kWh", "one kilowatt hour"}, {"1 rpm", "one revolution per minute"},
                          {"1 ppm", "one part per million"}, {"10ms", "ten milliseconds"}, {"5kW", "five kilowatts"},
                          {"2 MS", "-"}, {"2 Ms", "-"}, {"2 DB", "-"},
+                         // The units of electricity; a capital alone only attached, after a blank a
+                         // direction or a grade as often.
+                         {"60W", "sixty watts"}, {"1W", "one watt"}, {"2 MW", "two megawatts"}, {"2MW", "two megawatts"},
+                         {"2 mW", "two milliwatts"}, {"12V", "twelve volts"}, {"1V", "one volt"}, {"2 kV", "two kilovolts"},
+                         {"2 mV", "two millivolts"}, {"5A", "five amps"}, {"1A", "one amp"}, {"2 mA", "two milliamps"},
+                         {"20mA", "twenty milliamps"}, {"1.5V", "one point five volts"},
+                         {"60 W", "-"}, {"12 V", "-"}, {"5 A", "-"}, {"1/2 A", "-"}, {"2 x 4 V", "-"}, {"5a", "-"}, {"5w", "-"},
                          // Areas and volumes with a digit or a superscript, attached or after a blank.
                          {"2 mm2", "two square millimeters"}, {"2 mm\xC2\xB2", "two square millimeters"},
                          {"2 cm2", "two square centimeters"}, {"2 cm\xC2\xB2", "two square centimeters"},

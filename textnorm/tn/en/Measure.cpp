@@ -174,7 +174,7 @@ std::optional<std::string> fractionOfUnit(std::string_view span) {
     if (at == std::string_view::npos || at == 0) continue;
     const std::string_view key = span.substr(at + 1), number = span.substr(0, at);
     const auto unit = UNITS().find(key);
-    if (unit == UNITS().end() || is_also_a_word(key) || key.find('/') != std::string_view::npos) continue;
+    if (unit == UNITS().end() || is_also_a_word(key) || only_attached(key) || key.find('/') != std::string_view::npos) continue;
     const auto parts = words(number);
     // Digits, a slash and a denominator the fraction grammar reads ("1/3rd").
     const auto isSimple = [](std::string_view part) {
@@ -210,7 +210,7 @@ std::optional<std::string> sides(const std::string& span) {
       said += " by ";
     }
     const std::string& number = parts[at++];
-    const auto unit = at < parts.size() ? UNITS().find(parts[at]) : UNITS().end();
+    const auto unit = at < parts.size() && !only_attached(parts[at]) ? UNITS().find(parts[at]) : UNITS().end();
     lastUnit = unit != UNITS().end();
     const auto side = lastUnit ? withUnit(number + " " + parts[at++], unit->first, unit->second, true) : cardinal::parse(number);
     if (!side) return std::nullopt;
@@ -228,6 +228,8 @@ bool is_also_a_word(std::string_view key) { return key == "in"; }
 bool attaches_to_number(std::string_view key) {
   return key.size() != 1 || std::string_view("mgtshCF").find(key[0]) == std::string_view::npos;
 }
+
+bool only_attached(std::string_view key) { return key == "W" || key == "V" || key == "A"; }
 
 std::string with_article(std::string_view singular) {
   const bool vowel = !singular.empty() && std::string_view("aeiou").find(singular[0]) != std::string_view::npos;
@@ -251,6 +253,8 @@ const std::unordered_map<std::string_view, UnitInfo>& UNITS() {
         {"fl oz", "fluid ounce"}, {"mL", "milliliter"}, {"cl", "centiliter"}, {"ms", "millisecond"},
         {"\xCE\xBCs", "microsecond"}, {"ns", "nanosecond"}, {"dB", "decibel"}, {"kW", "kilowatt"},
         {"kWh", "kilowatt hour"}, {"kcal", "kilocalorie"}, {"mAh", "milliamp hour"}, {"hPa", "hectopascal"},
+        {"W", "watt"}, {"MW", "megawatt"}, {"mW", "milliwatt"}, {"V", "volt"}, {"kV", "kilovolt"}, {"mV", "millivolt"},
+        {"A", "amp"}, {"mA", "milliamp"},
     };
     static std::vector<std::string> plurals;
     plurals.reserve(regular.size());
@@ -315,6 +319,7 @@ bool unit_matches(std::string_view span, std::string_view key) {
   if (span.size() == key.size()) return true;
   const char before = span[span.size() - key.size() - 1];
   if (!attaches_to_number(key)) return before == ' ';
+  if (only_attached(key)) return isDigit(before);
   return before == ' ' || isDigit(before);
 }
 

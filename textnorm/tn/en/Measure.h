@@ -27,6 +27,10 @@ bool is_also_a_word(std::string_view key);
 // Whether the unit is read attached to a number ("5km", "1.5L"); the one-letter units that are as
 // often something else ("5m", "5s", "5C") only after a blank.
 bool attaches_to_number(std::string_view key);
+// Whether the unit is read only attached to a number: the capitals of electricity ("60W", "12V",
+// "5A"), which after a blank are as often a direction, a grade or a letter ("123 W Main St", "5 A
+// grades").
+bool only_attached(std::string_view key);
 // The unit's singular after "a" or "an" ("a teaspoon", "an ounce", "an hour").
 std::string with_article(std::string_view singular);
 // What a rate says after "per" for the unit or time word written after its slash: a unit's

@@ -30,6 +30,13 @@ const std::vector<Entry> kEntries = {
     {"7/11", "seven eleven"},
 };
 
+// The labels written short that a number follows, each form as written (case matters: "P." is an
+// initial).
+constexpr std::pair<std::string_view, std::string_view> kNumberLabels[] = {
+    {"p.", "page"},       {"pp.", "pages"},       {"Nos.", "numbers"},   {"vol.", "volume"},   {"Vol.", "volume"},
+    {"vols.", "volumes"}, {"Vols.", "volumes"},   {"ch.", "chapter"},    {"Ch.", "chapter"},   {"fig.", "figure"},
+    {"Fig.", "figure"},   {"figs.", "figures"},   {"Figs.", "figures"},  {"\xC2\xA7", "section"}, {"\xC2\xA7\xC2\xA7", "sections"}};
+
 const std::unordered_map<std::string_view, const Entry*>& byWritten() {
   static const auto table = [] {
     std::unordered_map<std::string_view, const Entry*> out;
@@ -62,6 +69,13 @@ std::optional<std::string> dottedCapitals(std::string_view text) {
 }  // namespace
 
 const std::vector<Entry>& entries() { return kEntries; }
+
+std::optional<std::string_view> label_before_number(std::string_view written) {
+  for (const auto& [label, word] : kNumberLabels) {
+    if (label == written) return word;
+  }
+  return std::nullopt;
+}
 
 bool ends_phrase(std::string_view written) {
   if (const auto found = byWritten().find(written); found != byWritten().end()) return found->second->endsPhrase;

@@ -34,6 +34,11 @@ bool begins_with_capital(std::string_view text);
 // Street. The house"; "St. Louis" is "saint Louis").
 const std::vector<std::string_view>& sentence_openers();
 
+// The word of a label written short before a number ("p." of "p. 5", "pp.", "Nos.", "vol.",
+// "Fig.", "\u00A7"): "page", "pages", "numbers", "volume", "figure", "section"; nothing for any
+// other word. "No." is the whitelist's own.
+std::optional<std::string_view> label_before_number(std::string_view written);
+
 std::optional<std::string> parse(std::string_view text);
 
 }  // namespace textnorm::tn::en::whitelist
