@@ -80,6 +80,8 @@ constexpr std::string_view kTelephoneWords[] = {
     "dial",    "dials",   "dialed",    "dialled", "dialing", "dialling", "tel",      "fax",     "faxed",
     "faxing",  "text",    "texts",     "texted",  "texting", "number",  "reach",     "reached", "reaching",
     "ring",    "rang",    "ringing",   "cell",    "mobile",  "hotline", "contact",   "contacted"};
+// Nouns of work after a dashed pair of hours, which make it the working day ("a 9-5 job").
+constexpr std::string_view kWorkNouns[] = {"job", "jobs", "shift", "shifts", "workday", "workdays"};
 // Words right before a clock-shaped number that make it a time whatever the clause holds.
 constexpr std::string_view kTimeWords[] = {"at", "time", "times", "until", "till"};
 // The words that open a span from a time of day ("from 10:00:00", "since 9:05:01").
@@ -1061,7 +1063,6 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // dash as they stand, whatever governs them; before a noun of work the pair is the hours of the
   // working day ("a 9-5 job" is "a nine to five job").
   static constexpr std::string_view kSplitNouns[] = {"split", "splits"};
-  static constexpr std::string_view kWorkNouns[] = {"job", "jobs", "shift", "shifts", "workday", "workdays"};
   if (const auto dash = text.find('-'); dashedScore(text)) {
     const std::string first = text.substr(0, dash), second = text.substr(dash + 1);
     const std::string next = quillory::text::toLower(std::string(wordAfter(tokens, end)));
@@ -1093,8 +1094,17 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   }
   // The label a dot writes short stands before its dot ("pp. 10-20").
   const std::string label = before == "." && start >= 2 && tokens[start - 1].separator.empty() ? lowered(tokens[start - 2]) : before;
-  const bool rangeBefore = listed(kRangeWordsBefore, before) || listed(kCountRangeWordsBefore, label) || is_counted_noun("en", before);
-  if (dashedCounts(text, 3, 4) && (is_counted_noun("en", wordAfter(tokens, end)) || (!telephoneShape && rangeBefore) ||
+  // A day of the week before the pair, or the last of a range of days, gives the hours it is open
+  // ("Open Sat 10-4", "Open Mon-Fri 9-5").
+  const bool rangeBefore = listed(kRangeWordsBefore, before) || listed(kCountRangeWordsBefore, label) || is_counted_noun("en", before) ||
+                           listed(kWeekdays, std::string_view(before).substr(before.rfind('-') + 1));
+  // A pair that goes up between "a" and the noun it describes is a range of that noun's size ("A
+  // 2-3 person tent", "a 4-5 star hotel"); a result's noun after it makes a score ("a 1-3 loss"),
+  // and a noun of work hours of the day ("a 9-13 job" stays).
+  const std::string_view next = wordAfter(tokens, end);
+  const bool sizeBeforeNoun = (before == "a" || before == "an") && dashedCounts(text, 3, 4) && nounItDescribes(next) &&
+                              !listed(kResultNouns, next) && !listed(kWorkNouns, next) && std::stoi(text.substr(0, text.find('-'))) < std::stoi(text.substr(text.find('-') + 1));
+  if (dashedCounts(text, 3, 4) && (is_counted_noun("en", next) || (!telephoneShape && rangeBefore) || sizeBeforeNoun ||
                                    (telephoneShape && rangeAroundTelephoneShape(tokens, start, end)))) {
     const auto dash = text.find('-');
     return *tn::en::cardinal::parse(text.substr(0, dash)) + joiner + *tn::en::cardinal::parse(text.substr(dash + 1));

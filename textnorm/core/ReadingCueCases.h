@@ -770,6 +770,24 @@ inline SpokenCases count_range_word_cases() {
     cases.emplace_back("The boss " + written + " now.", "The boss " + first + "-" + second + " now.");
     cases.emplace_back("They won " + written + ".", "They won " + first + " to " + second + ".");
   }
+  // A pair that goes up between "a" or "an" and the noun it describes is a range of its size; one
+  // that goes down, or before a word of the clause, keeps the dash, and a result's noun makes a score.
+  for (const std::string noun : {"person", "star", "mile", "seat", "inch"}) {
+    for (const auto& [written, said] : {std::pair<std::string, std::string>{"2-3", "two to three"}, {"4-5", "four to five"}, {"9-10", "nine to ten"}}) {
+      cases.emplace_back("A " + written + " " + noun + " tent.", "A " + said + " " + noun + " tent.");
+    }
+  }
+  cases.insert(cases.end(), {{"An 8-10 inch cut.", "An eight to ten inch cut."},
+                             {"A 5-3 team.", "A five-three team."},
+                             {"A 3-3 team.", "A three-three team."},
+                             {"A 2-3 today.", "A two-three today."},
+                             {"A 1-3 loss.", "A one to three loss."},
+                             {"The 2-3 person tent.", "The two-three person tent."}});
+  // A day of the week, or the last of a range of days, before a pair gives the hours of opening.
+  for (const std::string day : {"Mon", "Fri", "Sat", "Sunday", "Mon-Fri", "Sat-Sun"}) {
+    cases.emplace_back("Open " + day + " 9-5.", "Open " + day + " nine to five.");
+    cases.emplace_back("Open " + day + " 10-4 only", "Open " + day + " ten to four only");
+  }
   cases.insert(cases.end(), {{"Children aged 05-10.", "Children aged zero five-ten."},
                              {"Children aged 1000-2000.", "Children aged one thousand to two thousand."},
                              {"Open 555-1234 daily.", "Open five five five, one two three four daily."},
