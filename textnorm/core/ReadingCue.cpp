@@ -909,7 +909,12 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
     }
     return said.substr(0, said.size() - plural.size()) + std::string(one);
   };
-  if (const auto money = tn::en::money::parse(text)) {
+  // A range of amounts, its currency's sign before the first, is an amount as one alone is ("$5-10
+  // tickets" as "$20 bills").
+  const bool ranged = text.find('-') != std::string::npos;
+  const auto& currencies = tn::en::money::currencies();
+  const bool signFirst = std::any_of(currencies.begin(), currencies.end(), [&](const auto& c) { return text.compare(0, c.symbol.size(), c.symbol) == 0; });
+  if (const auto money = ranged ? (signFirst ? tn::en::range::parse(text) : std::nullopt) : tn::en::money::parse(text)) {
     // Without a word that governs it the amount is the clause's where a verb or an adverb follows
     // it ("$5 buys a coffee", "Pay $5 monthly"), and a verb's object where one stands before it,
     // as often before a word of the clause that is no noun of it ("It cost $3 more").
@@ -921,9 +926,11 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
     }
     return std::nullopt;
   }
-  if (!governed) return std::nullopt;
+  // A range of measures before a plural it describes needs no word before it ("Cut 10-15 cm
+  // strips"); one measure there is as often a quantity of the noun.
+  if (!governed && !(ranged && pluralShape(next))) return std::nullopt;
   // A range of measures says its unit once, after the second ("A 5-10 km run").
-  const auto measure = text.find('-') != std::string::npos ? tn::en::range::parse(text) : tn::en::measure::parse(spacedGluedUnit(text).value_or(text));
+  const auto measure = ranged ? tn::en::range::parse(text) : tn::en::measure::parse(spacedGluedUnit(text).value_or(text));
   if (measure) {
     for (const auto& [written, unit] : tn::en::measure::UNITS()) {
       if (auto one = singular(*measure, unit.plural, unit.singular)) return one;

@@ -734,7 +734,7 @@ inline SpokenCases range_side_cases() {
       {"1.5-2.5", "one point five|two point five"}, {"1.5-2", "one point five|two"}, {"5k-6k", "five|six thousand"},
   };
   const std::pair<std::string, std::string> frames[] = {
-      {"It's ", "."}, {"Budget ", " now."}, {"", ""}, {"(", ")"}, {"About ", " people."}, {"between ", " today"}};
+      {"It's ", "."}, {"Budget ", " now."}, {"", ""}, {"(", ")"}, {"About ", " all told."}, {"between ", " today"}};
   SpokenCases cases;
   for (const auto& [written, said] : forms) {
     const std::string first = said.substr(0, said.find('|')), second = said.substr(said.find('|') + 1);
@@ -1426,10 +1426,20 @@ inline SpokenCases singular_before_noun_cases() {
                              {"A 5-10 km run.", "A five to ten kilometer run."},
                              {"The 10cm-15cm strips.", "The ten to fifteen centimeter strips."},
                              {"a 3-4 kg bag", "a three to four kilogram bag"},
-                             {"Cut 10cm-15cm strips.", "Cut ten to fifteen centimeters strips."},
+                             {"Cut 10cm-15cm strips.", "Cut ten to fifteen centimeter strips."},
+                             {"Cut 10-15 cm strips.", "Cut ten to fifteen centimeter strips."},
+                             {"Add 2-3 g salt.", "Add two to three grams salt."},
+                             {"Buy $5-10 tickets now.", "Buy five to ten dollars tickets now."},
                              {"It takes 3-4 days.", "It takes three to four days."},
                              {"the 3-4 kg of it", "the three to four kilograms of it"},
                              {"a $5-10 fee", "a five to ten dollar fee"},
+                             // A currency on both ends of a range before its noun is said once.
+                             {"$5-$10 tickets.", "five to ten dollar tickets."},
+                             {"\u20AC5-\u20AC10 tickets.", "five to ten euro tickets."},
+                             {"\u00A35-\u00A310 tickets.", "five to ten pound tickets."},
+                             {"\u00A5500-\u00A5800 coins.", "five hundred to eight hundred yen coins."},
+                             {"\u20B9100-\u20B9200 notes.", "one hundred to two hundred rupee notes."},
+                             {"It costs $5-$10 today.", "It costs five to ten dollars today."},
                              {"It costs $5-10 today", "It costs five to ten dollars today"}});
   return cases;
 }
