@@ -1269,13 +1269,21 @@ bool may_hold_cue(std::string_view text) {
       return true;
     }
   }
+  // A quotation mark glued before a number or its currency's sign, or after the number ("“$5”").
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (!tn::en::isDigit(text[i])) continue;
-    const std::string_view before = text.substr(0, i);
+    std::string_view before = text.substr(0, i);
+    for (const auto& currency : tn::en::money::currencies()) {
+      if (!currency.symbol.empty() && !isLetter(currency.symbol.front()) && before.size() > currency.symbol.size() &&
+          before.substr(before.size() - currency.symbol.size()) == currency.symbol) {
+        before.remove_suffix(currency.symbol.size());
+        break;
+      }
+    }
     for (const std::string_view mark : {"'", "\"", "\u2018", "\u2019", "\u201C"}) {
       if (before.size() >= mark.size() && before.substr(before.size() - mark.size()) == mark) return true;
     }
-    if (i + 1 < text.size() && text[i + 1] == '"') return true;
+    if (text.compare(i + 1, 1, "\"") == 0 || text.compare(i + 1, 3, "\u201D") == 0 || text.compare(i + 1, 3, "\u2019") == 0) return true;
   }
   bool joinedDigits = false, slashedDigits = false;
   for (std::size_t i = 0; i + 3 <= text.size() && !joinedDigits; ++i) {

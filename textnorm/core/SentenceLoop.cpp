@@ -254,6 +254,9 @@ std::optional<SpanMatch> numberSaying(const std::vector<Pretoken>& tokens, std::
     bool endsClause;
   } kSayings[] = {{"fr", {"les", "quatre", "cents", "coups"}, false},
                   {"fr", {"les", "cent", "pas"}, false},
+                  {"fr", {"tous", "les", "trente-six", "du", "mois"}, false},
+                  {"es", {"las", "mil", "y", "una", "noches"}, false},
+                  {"es", {"cien", "años", "de", "soledad"}, false},
                   {"fr", {"premier", "arrivé", "premier", "servi"}, false},
                   {"fr", {"moins", "une"}, true},
                   {"fr", {"sur", "*", "trente", "et", "un"}, false},
@@ -1783,6 +1786,8 @@ std::string run_sentence_loop(const std::vector<Pretoken>& tokens, std::size_t m
             (isNumberWord && start > 0 && !numberWordAt(tokens, start - 1, isNumberWord) && minus_is_no_sign(tokens, start, language))) {
           return std::optional<SpanMatch>();
         }
+        // A comma opens no expression: what follows it is read on its own ("sí, veinte por ciento").
+        if (tokens[start].text == "," && isLoneMark(tokens[start])) return std::optional<SpanMatch>(SpanMatch{",", start + 1});
         if (auto said = numberSaying(tokens, start, endLimit, language)) return said;
         if (language == "fr" && (in_fixed_phrase(tokens, start, language) || frenchRankOfNoOrder(tokens, start, language))) {
           return std::optional<SpanMatch>(SpanMatch{tokens[start].text, start + 1});

@@ -36,8 +36,8 @@ TEST(Pretoken, CutsWordsAtTheirMarks) {
 
 // Every mark that is cut off a word's edges, and every one cut out of its inside.
 TEST(Pretoken, EveryEdgeAndInnerMark) {
-  for (const char* mark : {"!", "\"", "(", ")", ",", ".", ":", ";", "?", "[", "]", "`", "{", "}", "\u2032", "\u2033", "\u00A1",
-                           "\u00BF", "\u2026"}) {
+  for (const char* mark : {"!", "\"", "(", ")", ",", ".", ":", ";", "?", "[", "]", "`", "{", "}", "\u2032", "\u2033",
+                           "\u2026", "\u00BF", "\u00A1"}) {
     const std::string m = mark;
     EXPECT_EQ(joinedTokens(m + "x" + m + " y"), "[|" + m + "][|x][|" + m + "][ |y]") << mark;
   }
@@ -194,6 +194,18 @@ TEST(WrittenToSpoken, AGluedEllipsisIsPartedFromItsWords) {
   for (const auto& [text, apart] : parted) {
     EXPECT_EQ(with_glued_ellipses_apart(text), apart) << text;
     EXPECT_EQ(with_glued_dashes(with_glued_ellipses_apart(text)), text) << text;
+  }
+}
+
+// A dash between a word with a digit and a number is the range's hyphen; glued to a word with no
+// digit before a number, or to a number before a word, it is the sentence's dash, parted.
+TEST(WrittenToSpoken, ADashIsARangesOnlyBetweenNumbers) {
+  EXPECT_EQ(with_plain_number_marks("5\u20136"), "5-6");
+  EXPECT_EQ(with_plain_number_marks("A4\u2014$5"), "A4-$5");
+  for (const char* text : {"trip\u20145 days", "5 kg\u2014heavy", "trip\u2014$5"}) {
+    const std::string parted = with_plain_number_marks(text);
+    EXPECT_EQ(parted.find('-'), std::string::npos) << text;
+    EXPECT_EQ(with_glued_dashes(parted), text) << text;
   }
 }
 

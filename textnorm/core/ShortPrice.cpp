@@ -178,11 +178,11 @@ std::string with_short_prices_apart(std::string_view text, std::string_view lang
   // The words after an amount that make it money or a measure of its own ("4,99 Euro", "1.50
   // dollars"); a code of three capitals names a currency too ("4,99 CHF").
   static constexpr std::string_view kNamedAfter[] = {
-      "euro",    "euros",   "cent",    "cents",   "dollar", "dollars", "dólar", "dólares", "dollaro", "dollari", "pound",
-      "pounds",  "pence",   "pfund",   "libra",   "libras", "livre",   "livres", "sterlina", "sterline", "franc", "francs",
-      "franken", "franco",  "francos", "franchi", "peso",   "pesos",   "yen",   "yens",    "yenes",   "rupee",   "rupees",
-      "rupie",   "rupien",  "roupie",  "roupies", "rupia",  "rupias",  "won",   "wons",    "wones",   "prozent", "percent",
-      "por",     "pour",    "per",     "pro",     "%",      "€",       "$",     "£",       "¥",       "₹",       "₩"};
+      "euro",   "euros",  "cent",    "cents",  "dollar", "dollars", "dólar", "dólares", "pound",   "pounds", "pence",
+      "pfund",  "libra",  "libras",  "livre",  "livres", "franc",   "francs", "franken", "franco", "francos", "peso",
+      "pesos",  "yen",    "yens",    "yenes",  "rupee",  "rupees",  "rupie", "rupien",  "roupie",  "roupies", "rupia",
+      "rupias", "won",    "wons",    "wones",  "prozent", "percent", "por",  "pour",    "per",     "pro",     "%",
+      "€",      "$",      "£",       "¥",      "₹",      "₩"};
   // The words after an amount that a till says of the price of each thing, after a copula.
   static constexpr std::string_view kEach[] = {"each", "apiece", "je", "jeweils", "chacun", "chacune", "cada"};
   const auto currencyCode = [](std::string_view word) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -44,6 +45,76 @@ TEST(WrittenShortPrice, EachCueOfEachLanguagePartsTheWholeFromItsHundredths) {
       EXPECT_EQ(with_short_prices_apart(std::string(before) + l.written + after, l.code), std::string(before) + l.parted + after)
           << l.code << ": " << before << l.written << after;
     }
+  }
+}
+
+// Each member of each language's tables: every noun of a price with its copula, every copula
+// after a price's noun, the copulas of now and later after a demonstrative and those of the past
+// refused there, every filler after a verb of costing, every word of each thing's price after a
+// copula, and every word of a currency or a measure after a verb (kept).
+TEST(WrittenShortPrice, EachMemberOfEachTableAsksOrRefuses) {
+  struct Language {
+    const char* code;
+    const char* written;
+    const char* parted;
+    const char* nounFrame;  // %s: the noun
+    const char* nouns;
+    const char* copulaFrame;  // %s: the copula
+    const char* copulas;
+    const char* demonstrativeCopulas;
+    const char* pastCopulas;
+    const char* fillerFrame;  // %s: the filler
+    const char* fillers;
+  };
+  const Language languages[] = {
+      {"en", "12.50", "12 50", "The %s is ", "price prices cost total fare fares fee fees ticket tickets bill rent admission entry menu",
+       "The price %s ", "is are was were", "That's|That is|Those are|That'll be|That will be|That would be", "That was|Those were",
+       "It costs %s ", "only just now then together altogether"},
+      {"de", "9,99", "9 99", "Der %s ist ", "Preis Gesamtpreis Endpreis Betrag Gesamtbetrag Summe Ticket Eintritt Fahrkarte Menü Miete Gebühr",
+       "Der Preis %s ", "ist sind wäre wären war waren", "Das ist|Das sind|Dies sind|Das wäre|Das wären", "Das war|Das waren",
+       "Das kostet %s ", "zusammen insgesamt dann nur genau jetzt"},
+      {"es", "4,05", "4 05", "El %s es ", "precio total importe billete entrada boleto menú tarifa", "El precio %s ",
+       "es son será serán sería serían era eran fue fueron", "Eso es|Esto es|Eso son|Eso será|Eso serán|Eso sería|Eso serían",
+       "Eso era|Eso eran|Eso fue|Eso fueron", "Cuesta %s ", "en total solo solamente ahora"},
+      {"fr", "15,90", "15 90", "Le %s est ", "prix total montant billet ticket entrée menu tarif", "Le prix %s ",
+       "est sera serait sont seront était étaient", "C'est|Ça est|Ça sera|Ça serait|Ça sont|Ça seront", "Ça était|Ça étaient",
+       "Ça coûte %s ", "au en tout total seulement juste maintenant"},
+  };
+  const auto split = [](const std::string& all, char mark) {
+    std::vector<std::string> parts;
+    for (std::size_t at = 0, end = 0; at <= all.size(); at = end + 1) {
+      end = std::min(all.find(mark, at), all.size());
+      parts.push_back(all.substr(at, end - at));
+    }
+    return parts;
+  };
+  const auto framed = [](const char* frame, const std::string& word) {
+    std::string text = frame;
+    return text.replace(text.find("%s"), 2, word);
+  };
+  for (const auto& l : languages) {
+    const auto expectParted = [&](const std::string& before) {
+      EXPECT_EQ(with_short_prices_apart(before + l.written + ".", l.code), before + l.parted + ".") << l.code << ": " << before;
+    };
+    for (const auto& noun : split(l.nouns, ' ')) expectParted(framed(l.nounFrame, noun));
+    for (const auto& copula : split(l.copulas, ' ')) expectParted(framed(l.copulaFrame, copula));
+    for (const auto& till : split(l.demonstrativeCopulas, '|')) expectParted(till + " ");
+    for (const auto& filler : split(l.fillers, ' ')) expectParted(framed(l.fillerFrame, filler));
+    for (const auto& past : split(l.pastCopulas, '|')) {
+      const std::string written = past + " " + l.written + ".";
+      EXPECT_EQ(with_short_prices_apart(written, l.code), written) << l.code << ": " << written;
+    }
+  }
+  for (const char* each : {"each", "apiece", "je", "jeweils", "chacun", "chacune", "cada"}) {
+    EXPECT_EQ(with_short_prices_apart(std::string("Das sind 9,99 ") + each + ".", "de"), std::string("Das sind 9 99 ") + each + ".") << each;
+  }
+  for (const std::string named :
+       {"euro", "Euros", "cent", "cents", "dollar", "dollars", "dólar", "dólares", "pound", "pounds", "pence", "Pfund", "libra", "libras",
+        "livre", "livres", "franc", "francs", "Franken", "franco", "francos", "peso", "pesos", "Yen", "yens", "yenes", "rupee", "rupees",
+        "Rupie", "Rupien", "roupie", "roupies", "rupia", "rupias", "Won", "wons", "wones", "Prozent", "percent", "por", "pour", "per",
+        "pro", "%", "€", "$", "£", "¥", "₹", "₩", "CHF", "JPY"}) {
+    const std::string written = "Das kostet 4,99 " + named + ".";
+    EXPECT_EQ(with_short_prices_apart(written, "de"), written) << named;
   }
 }
 

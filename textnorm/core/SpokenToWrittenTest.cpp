@@ -3855,7 +3855,8 @@ TEST(SpanishCountsInASentence, SayingsPercentAndCenturies) {
                 {"mil gracias", "mil gracias"}, {"cien por cien", "100 %"}, {"cinco por cien", "5 %"},
                 {"cinco por ciento", "5 %"}, {"mil personas", "1000 personas"}, {"mil veces gracias", "mil veces gracias"},
                 {"te lo dije mil veces", "te lo dije mil veces"}, {"diez veces", "10 veces"},
-                {"mil doscientas veces", "1200 veces"}});
+                {"mil doscientas veces", "1200 veces"}, {"leí las mil y una noches", "leí las mil y una noches"},
+                {"leí cien años de soledad", "leí cien años de soledad"}, {"cien años de guerra", "100 años de guerra"}});
   expectFramed("fr", {{"", ""}, {"je te l'ai dit ", " déjà"}},
                {{"mille fois", "mille fois"}, {"cent fois", "cent fois"}, {"dix fois", "10 fois"},
                 {"trente-six chandelles", "trente-six chandelles"}, {"mille deux cents fois", "1200 fois"}});
@@ -4256,7 +4257,8 @@ TEST(DictatedSentence, ASecondBeforeItsNounIsTheOrdinal) {
 TEST(DictatedSentence, ASayingOfNumbersStaysAsSaid) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"", "."}, {"alors ", ", bon"}};
   for (const char* said : {"faire les quatre cents coups", "premier arrivé premier servi", "il était moins une",
-                           "il s'est mis sur son trente et un", "mets-toi sur ton trente et un", "il fait les cent pas"}) {
+                           "il s'est mis sur son trente et un", "mets-toi sur ton trente et un", "il fait les cent pas",
+                           "il vient tous les trente-six du mois"}) {
     for (const auto& [before, after] : frames) {
       const std::string text = std::string(before) + said + after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "fr", 16), text) << text;
@@ -4489,6 +4491,24 @@ TEST(SpokenOrdinal, AFrenchRankWordInAFixedPhraseStaysAWord) {
       {"le deuxième lieu", "le 2ᵉ lieu"},             {"le premier mai", "le 1ᵉʳ mai"},
       {"au premier lieu", "au 1ᵉʳ lieu"},             {"les premières places", "les 1ʳᵉˢ places"}};
   expectFramed("fr", {{"", ""}, {"c'est ", " que je viens"}, {"alors ", "."}}, phrases);
+}
+
+// The one-character ellipsis, the Spanish opening marks and the em dash glued to a word are marks
+// of their own in every language: the expression beside them is read whole.
+TEST(DictatedSentence, AnEllipsisAnOpeningMarkOrAnEmDashGluedToAWordIsAMark) {
+  expectFramed("de", {{"", "…"}, {"—", "— oder"}}, {{"das kostet drei euro fünfzig", "das kostet €3,50"}});
+  expectFramed("fr", {{"", "…"}, {"—", "—"}}, {{"ça coûte trois euros cinquante", "ça coûte 3,50 €"}});
+  expectFramed("es", {{"¿", "?"}, {"¡", "!"}, {"", "…"}},
+               {{"mil novecientos noventa y nueve", "1999"}, {"tres coma cinco", "3,5"}, {"cinco euros", "€5"},
+                {"ana arroba correo punto es", "ana@correo.es"}});
+  expectFramed("en", {{"it cost—", "—i think"}, {"", "… i think"}}, {{"five dollars", "$5"}});
+}
+
+// A comma opens no expression: what follows it reads as it reads alone, in every language.
+TEST(DictatedSentence, AnExpressionAfterACommaReadsAsAlone) {
+  expectFramed("es", {{"sí, ", ""}, {"vale, ", "."}}, {{"veinte por ciento", "20 %"}, {"diez euros", "€10"}, {"tres coma cinco", "3,5"}});
+  expectFramed("de", {{"ja, ", ""}}, {{"zehn euro", "€10"}, {"zwanzig prozent", "20 %"}});
+  expectFramed("fr", {{"oui, ", ""}}, {{"dix euros", "10 €"}, {"vingt pour cent", "20 %"}});
 }
 
 // A French rank word after the noun it describes, after a count of the first ones or after "en"

@@ -153,7 +153,7 @@ TEST(TelephoneGroups, ListsAndUnreadGroupsStayAsSaid) {
       {"es", "tengo treinta y cinco, cuarenta y dos años", "tengo 35, 42 años"},
       {"es", "veinte, treinta, cuarenta, cincuenta", "20, 30, 40, 50"},
       {"es", "en mil novecientos noventa, mil novecientos noventa y uno", "en 1990, 1991"},
-      {"es", "cinco euros, diez euros", "€5, 10 euros"},
+      {"es", "cinco euros, diez euros", "€5, €10"},
       {"fr", "j'ai acheté deux, trois, quatre pommes", "j'ai acheté deux, trois, quatre pommes"},
       {"fr", "douze, treize, quatorze, quinze, seize", "12, 13, 14, 15, 16"},
       {"fr", "en mille neuf cent quatre-vingt-dix, mille neuf cent quatre-vingt-onze", "en 1990, 1991"},

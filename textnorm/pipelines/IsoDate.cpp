@@ -48,8 +48,6 @@ WordBefore wordEndingAt(std::string_view text, std::size_t end) {
   return {word, start};
 }
 
-// The words before a date of what has happened: a birth's or a death's, never in the future.
-constexpr std::string_view kPastDateWords[] = {"geboren", "geb.", "gestorben", "gest.", "geburtsdatum", "geburtstag", "sterbedatum"};
 
 // A German date with a year of two digits after a word that opens a date ("am 15.3.24", "vom
 // 1.10.99", "Stand: 1.2.24"), at `at`: its day and month as written and the year's two digits,
@@ -67,10 +65,10 @@ std::optional<ShortYearDate> shortYearDateAt(std::string_view text, std::size_t 
   while (word > 0 && text[word - 1] == ' ') --word;
   if (word == at || at == 0) return std::nullopt;
   const WordBefore opener = wordEndingAt(text, word);
-  const bool past = std::find(std::begin(kPastDateWords), std::end(kPastDateWords), opener.word) != std::end(kPastDateWords);
+  const bool past = std::find(std::begin(kGermanPastDateWords), std::end(kGermanPastDateWords), opener.word) != std::end(kGermanPastDateWords);
   const bool pastBefore = opener.start > 1 && text[opener.start - 1] == ' ' &&
-                          std::find(std::begin(kPastDateWords), std::end(kPastDateWords), wordEndingAt(text, opener.start - 1).word) !=
-                              std::end(kPastDateWords);
+                          std::find(std::begin(kGermanPastDateWords), std::end(kGermanPastDateWords), wordEndingAt(text, opener.start - 1).word) !=
+                              std::end(kGermanPastDateWords);
   if (!past && std::find(std::begin(kOpeners), std::end(kOpeners), opener.word) == std::end(kOpeners)) return std::nullopt;
   std::size_t end = at;
   int fields[3] = {};

@@ -12,6 +12,10 @@
 
 namespace textnorm::fst {
 
+// The German words before a date of what has happened, lowered: a birth's or a death's, never in
+// the future.
+inline constexpr std::string_view kGermanPastDateWords[] = {"geboren", "geb.", "gestorben", "gest.", "geburtsdatum", "geburtstag", "sterbedatum"};
+
 // `text` with its year-first dates in the order of `code` ("de", "es", "fr", "it", "hi"); any
 // other code gets the text back unchanged.
 std::string with_day_first_dates(std::string_view text, std::string_view code);

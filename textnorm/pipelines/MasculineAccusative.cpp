@@ -10,11 +10,11 @@ namespace textnorm::fst {
 namespace {
 
 // Prepositions that take the accusative alone.
-constexpr std::string_view kPrepositions[] = {"für", "gegen", "durch", "ohne", "um", "wider"};
+constexpr std::string_view kAccusativePrepositions[] = {"für", "gegen", "durch", "ohne", "um", "wider"};
 
 // Forms of common verbs that take an object in the accusative, or a measure of time ("dauert",
 // "wartet", "bleibt"), lowered.
-constexpr std::string_view kVerbs[] = {
+constexpr std::string_view kAccusativeVerbs[] = {
     "habe",     "hast",     "hat",      "haben",    "habt",     "hatte",    "hattest",  "hatten",   "hattet",  "brauche",
     "brauchst", "braucht",  "brauchen", "brauchte", "gib",      "gibt",     "gebe",     "gibst",    "geben",   "gebt",
     "gab",      "kaufe",    "kaufst",   "kauft",    "kaufen",   "kaufte",   "nehme",    "nimmst",   "nimmt",   "nehmen",
@@ -28,7 +28,7 @@ constexpr std::string_view kVerbs[] = {
     "bleiben",  "blieb"};
 
 // Pronouns and adverbs that may stand between the verb and its object.
-constexpr std::string_view kBetween[] = {"ich",    "du",     "er",         "sie",    "es",      "wir",   "ihr",     "man",
+constexpr std::string_view kWordsBeforeObject[] = {"ich",    "du",     "er",         "sie",    "es",      "wir",   "ihr",     "man",
                                          "mir",    "dir",    "ihm",        "uns",    "euch",    "ihnen", "noch",    "nur",
                                          "schon",  "genau",  "etwa",       "ungefähr", "circa", "mindestens", "höchstens", "bitte",
                                          "mal",    "dann",   "jetzt",      "auch",   "ja",      "doch",  "also",    "gerade",
@@ -80,15 +80,15 @@ std::string with_masculine_accusative_ones(std::string_view text, std::string_vi
     std::string_view noun = sentence[i + 1];
     while (!noun.empty() && std::string_view(".,;:!?)\"").find(noun.back()) != std::string_view::npos) noun.remove_suffix(1);
     if (!isMasculine(noun)) return std::string(word);
-    if (textnorm::listed(kPrepositions, bare_word(sentence[i - 1]))) return std::string("einen");
+    if (textnorm::listed(kAccusativePrepositions, bare_word(sentence[i - 1]))) return std::string("einen");
     // The verb a few words before, with nothing but pronouns and adverbs between.
     constexpr std::size_t kMostBetween = 3;
     for (std::size_t back = i; back-- > 0 && i - back <= kMostBetween + 1;) {
       const std::string before = bare_word(sentence[back]);
       // A mark after a word ends the clause the one stands in.
       if (before.size() != sentence[back].size()) break;
-      if (textnorm::listed(kVerbs, before)) return std::string("einen");
-      if (!textnorm::listed(kBetween, before)) break;
+      if (textnorm::listed(kAccusativeVerbs, before)) return std::string("einen");
+      if (!textnorm::listed(kWordsBeforeObject, before)) break;
     }
     return std::string(word);
   });

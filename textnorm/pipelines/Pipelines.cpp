@@ -10,8 +10,10 @@
 #include "textnorm/core/WrittenToSpoken.h"
 #include "textnorm/fst/Driver.h"
 #include "textnorm/pipelines/AdjectivalNoun.h"
+#include "textnorm/pipelines/ClauseYear.h"
 #include "textnorm/pipelines/CompactNumbers.h"
 #include "textnorm/pipelines/DashedPair.h"
+#include "textnorm/pipelines/FemininePlace.h"
 #include "textnorm/pipelines/FrenchOrdinal.h"
 #include "textnorm/pipelines/FrenchSecond.h"
 #include "textnorm/pipelines/MarkPair.h"
@@ -26,6 +28,7 @@
 #include "textnorm/pipelines/HindiYear.h"
 #include "textnorm/pipelines/HourOne.h"
 #include "textnorm/pipelines/IsoDate.h"
+#include "textnorm/pipelines/SeasonYears.h"
 #include "textnorm/pipelines/ShortMonth.h"
 #include "textnorm/pipelines/SignWords.h"
 #include "textnorm/pipelines/SpelledCodes.h"
@@ -531,11 +534,15 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
   // the grammars read years, clock times, dates and numbers, or said.
   const std::string marked =
       with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(with_hour_one_as_clock(with_quoted_years_bare(timed, code), code)), code), code), code);
-  const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_french_ordinals_plain(with_named_slashed_months(marked, code), code), code), code);
+  // A season's second year is written whole, as the grammars read two years.
+  const std::string seasons = with_season_years_whole(marked, code);
+  const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_french_ordinals_plain(with_named_slashed_months(seasons, code), code), code), code);
   // A whole and a half is said as one amount; one half before its noun agrees with it as the one
-  // of the noun the grammars say does.
+  // of the noun the grammars say does. A German year that ends a clause after a verb of time is
+  // said as the road says a year, and a woman's place as it says a feminine's ordinal.
   const auto say = [&](std::string_view probe) { return normalize_lang(grammars, probe, code).value_or(""); };
-  const std::string halves = with_halves_agreeing(with_mixed_numbers_said(named, code, say), code, say);
+  const std::string halves =
+      with_halves_agreeing(with_mixed_numbers_said(with_feminine_places_said(with_clause_end_years_said(named, code, say), code, say), code, say), code, say);
   // A Hindi year where the words around it name one that the grammars do not see.
   const std::string apart = code == "hi" ? with_hindi_years_said(halves, say) : halves;
   std::string spoken;

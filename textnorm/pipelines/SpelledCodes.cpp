@@ -279,6 +279,12 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
     words.push_back({at, end});
     at = end;
   }
+  // The words before word `w` a code's name may take, as names are looked up.
+  const auto wordsBefore = [&](std::size_t w) {
+    std::vector<std::string> before;
+    for (std::size_t k = w - std::min<std::size_t>(w, kWordsBeforeCode); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
+    return before;
+  };
   std::string out;
   std::size_t copied = 0;
   for (std::size_t w = 0; w < words.size(); ++w) {
@@ -302,8 +308,7 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
     // ("Rechnung 2024-0001"); a date's groups stay the date's ("2024-01-05"), and a first group led
     // by a zero is a telephone's area code, after a code's name too ("030-1234567").
     if (const auto groups = dashedGroups(word); !groups.empty()) {
-      std::vector<std::string> before;
-      for (std::size_t k = w - std::min<std::size_t>(w, kWordsBeforeCode); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
+      const std::vector<std::string> before = wordsBefore(w);
       const bool zeroLed = std::any_of(groups.begin() + 1, groups.end(), [](std::string_view g) { return g.size() >= 3 && g[0] == '0'; });
       const bool date = groups.size() == 3 && groups[0].size() == 4 && groups[1].size() == 2 && groups[2].size() == 2;
       const bool areaCode = groups[0].size() > 1 && groups[0][0] == '0';
@@ -338,9 +343,8 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
     }
     // A flight's or a code's capitals glued to its digits after its name: the capitals as one word
     // and the digits one by one, as English says them ("Flug LH400" -> "Flug LH vier null null").
-    if (const std::size_t capitals = lettersBeforeDigits(word); capitals > 0 && w > 0) {
-      std::vector<std::string> before;
-      for (std::size_t k = w - std::min<std::size_t>(w, kWordsBeforeCode); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
+    if (const std::size_t capitals = lettersBeforeDigits(word); capitals > 0) {
+      const std::vector<std::string> before = wordsBefore(w);
       if (names_code(language, before)) {
         out.append(text.substr(copied, words[w].begin - copied));
         const std::size_t end = std::min(word.find_first_not_of("0123456789", capitals), word.size());
@@ -352,8 +356,7 @@ std::string with_spelled_codes(std::string_view text, std::string_view language)
     }
     const std::size_t run = std::min(word.find_first_not_of("0123456789"), word.size());
     if (run < kShortestCode || run > kLongestCode || !std::all_of(word.begin() + run, word.end(), isClosingMark)) continue;
-    std::vector<std::string> before;
-    for (std::size_t k = w - std::min<std::size_t>(w, kWordsBeforeCode); k < w; ++k) addLookedUp(text.substr(words[k].begin, words[k].end - words[k].begin), before);
+    const std::vector<std::string> before = wordsBefore(w);
     // A service number to dial after its verb and article is said as it is dialled ("Ruf die 110
     // an"); a telephone number, led by its zero, is the grammars' ("Wähl die 0800 123456").
     const bool dialled = word[0] != '0' && before.size() >= 2 && dials_number_after(language, before[before.size() - 2], before.back());

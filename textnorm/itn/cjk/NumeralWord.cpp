@@ -72,17 +72,20 @@ bool in_repeated_counter(const ScalarText& chars, std::size_t from, std::size_t 
     return true;
   };
   // The counter alone or with its noun ("一个人一个人"), said again right after the 一 or before it,
-  // with 又 or 比 between or not ("一年又一年": year after year; "一天比一天": day by day).
-  const auto joins = [](char32_t c) { return c == U'又' || c == U'比'; };
+  // with 又, 比, 还比 or 更比 between or not ("一年又一年": year after year; "一天比一天": day by day; "一山还比一山高").
+  const auto joins = [&](std::size_t at, std::size_t length) {
+    if (length == 1) return chars[at] == U'又' || chars[at] == U'比';
+    return length == 0 || ((chars[at] == U'还' || chars[at] == U'更') && chars[at + 1] == U'比');
+  };
   for (std::size_t length = 1; length <= 2; ++length) {
     if (to + length > chars.size() || !isCounter(to, length)) continue;
     const std::u32string_view counter = chars.scalars(to, to + length);
-    for (std::size_t joiner = 0; joiner <= 1; ++joiner) {
+    for (std::size_t joiner = 0; joiner <= 2; ++joiner) {
       const std::size_t next = to + length + joiner;
-      const bool first = next + length < chars.size() && (joiner == 0 || joins(chars[to + length])) &&
-                         chars[next] == U'一' && chars.scalars(next + 1, next + 1 + length) == counter;
+      const bool first = next + length < chars.size() && joins(to + length, joiner) && chars[next] == U'一' &&
+                         chars.scalars(next + 1, next + 1 + length) == counter;
       const std::size_t back = length + 1 + joiner;
-      const bool second = from >= back && (joiner == 0 || joins(chars[from - 1])) && chars[from - back] == U'一' &&
+      const bool second = from >= back && joins(from - joiner, joiner) && chars[from - back] == U'一' &&
                           chars.scalars(from - back + 1, from - back + 1 + length) == counter;
       if (first || second) return true;
     }

@@ -24,8 +24,8 @@ bool in_numeral_word(const ScalarText& chars, std::size_t from, std::size_t to, 
 }
 
 // Whether the run [from, to) is the 一 of a counter said twice after it, "一个一个", "一人一人",
-// or of a counter and its noun said twice, "一个人一个人", with 又 or 比 between or not ("一年又一年",
-// "一天比一天"): one by one, each in turn, which counts nothing. The counter and the noun are each one character that is no numeral, a kana or an
+// or of a counter and its noun said twice, "一个人一个人", with 又, 比, 还比 or 更比 between or not ("一年又一年",
+// "一天比一天", "一山还比一山高"): one by one, each in turn, which counts nothing. The counter and the noun are each one character that is no numeral, a kana or an
 // ideograph.
 bool in_repeated_counter(const ScalarText& chars, std::size_t from, std::size_t to, CharClass numeral);
 

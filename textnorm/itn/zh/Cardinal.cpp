@@ -4,6 +4,7 @@
 #include "textnorm/itn/cjk/NumeralWord.h"
 #include "textnorm/itn/cjk/ScalarText.h"
 #include "textnorm/itn/zh/Saying.h"
+#include "textnorm/itn/zh/Title.h"
 
 #include "platform/text/Unicode.h"
 
@@ -210,14 +211,18 @@ bool namesAPlace(const cjk::ScalarText& chars, std::size_t to) {
 
 // A numeral after the counter 个 with nothing it counts after it is a noun, a name said with a
 // number: "真是个二百五" (a fool), "这个二百五又来了". After it stands the end, a mark or a particle;
-// a count goes on with what it counts ("三个十年", "十个八个").
+// a count goes on with what it counts ("三个十年", "十个八块"). So does a numeral and 点 that end the clause,
+// "你真是个十三点" (silly), where a clock goes on with what happens then ("这个十点的会").
 bool namedAfterACounter(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::u32string_view kParticles = U"的了吗呢啊吧呀又也都就还是在和说";
+  static constexpr std::u32string_view kClosing = U"吗呢啊吧呀嘛";
   if (from == 0 || chars[from - 1] != U'个') return false;
-  if (to == chars.size()) return true;
-  const char32_t after = chars[to];
-  return (after < U'\u3400' && (after < U'0' || after > U'9')) || (after >= U'\uFF00' && after <= U'\uFF65') ||
-         kParticles.find(after) != std::u32string_view::npos;
+  const auto endsClause = [&](std::size_t at) {
+    return at == chars.size() || (chars[at] < U'\u3400' && (chars[at] < U'0' || chars[at] > U'9')) ||
+           (chars[at] >= U'\uFF00' && chars[at] <= U'\uFF65');
+  };
+  if (endsClause(to) || kParticles.find(chars[to]) != std::u32string_view::npos) return true;
+  return chars[to] == U'点' && (endsClause(to + 1) || kClosing.find(chars[to + 1]) != std::u32string_view::npos);
 }
 
 // 八成 is also the adverb "most likely": before a verb, an adverb or the subject pronoun of a clause
@@ -894,7 +899,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to) ||
          oneGroup(chars, from, to) || ofQuality(chars, from, to) || allOver(chars, from, to) ||
          bothEnds(chars, from, to) || shareOfTen(chars, from, to) || namedWithYuan(chars, from, to) ||
-         namesAShape(chars, from, to) || saying::in_saying(chars, from, to) ||
+         namesAShape(chars, from, to) || saying::in_saying(chars, from, to) || title::in_title(chars, from, to) ||
          cjk::in_paired_ones(chars, from, to, is_numeral, kRates, kCompoundUnits, countedAfterACounter) ||
          cjk::in_approximate_pair(chars, from, to, is_numeral, kDateUnits);
 }
