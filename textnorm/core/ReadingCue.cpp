@@ -910,11 +910,15 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
     return said.substr(0, said.size() - plural.size()) + std::string(one);
   };
   // A range of amounts, its currency's sign before the first, is an amount as one alone is ("$5-10
-  // tickets" as "$20 bills").
-  const bool ranged = text.find('-') != std::string::npos;
+  // tickets" as "$20 bills"), and one with the sign before both says it once there ("$5-$10
+  // tickets" is "five to ten dollar tickets").
+  const std::size_t dash = text.find('-');
+  const bool ranged = dash != std::string::npos;
   const auto& currencies = tn::en::money::currencies();
-  const bool signFirst = std::any_of(currencies.begin(), currencies.end(), [&](const auto& c) { return text.compare(0, c.symbol.size(), c.symbol) == 0; });
-  if (const auto money = ranged ? (signFirst ? tn::en::range::parse(text) : std::nullopt) : tn::en::money::parse(text)) {
+  const auto sign = std::find_if(currencies.begin(), currencies.end(), [&](const auto& c) { return text.compare(0, c.symbol.size(), c.symbol) == 0; });
+  std::string amounts = text;
+  if (ranged && sign != currencies.end() && text.compare(dash + 1, sign->symbol.size(), sign->symbol) == 0) amounts.erase(dash + 1, sign->symbol.size());
+  if (const auto money = ranged ? (sign != currencies.end() ? tn::en::range::parse(amounts) : std::nullopt) : tn::en::money::parse(text)) {
     // Without a word that governs it the amount is the clause's where a verb or an adverb follows
     // it ("$5 buys a coffee", "Pay $5 monthly"), and a verb's object where one stands before it,
     // as often before a word of the clause that is no noun of it ("It cost $3 more").
@@ -924,6 +928,8 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
     for (const auto& currency : tn::en::money::currencies()) {
       if (auto one = singular(*money, currency.majorOther, currency.majorOne)) return one;
     }
+    // A currency whose plural is its singular says the range with its sign once all the same.
+    if (amounts != text) return money;
     return std::nullopt;
   }
   // A range of measures before a plural it describes needs no word before it ("Cut 10-15 cm

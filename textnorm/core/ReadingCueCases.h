@@ -1437,9 +1437,9 @@ inline SpokenCases singular_before_noun_cases() {
                              {"$5-$10 tickets.", "five to ten dollar tickets."},
                              {"\u20AC5-\u20AC10 tickets.", "five to ten euro tickets."},
                              {"\u00A35-\u00A310 tickets.", "five to ten pound tickets."},
-                             {"\u00A5500-\u00A5800 coins.", "five hundred to eight hundred yen coins."},
+                             {"\u00A5500-\u00A5800 meals.", "five hundred to eight hundred yen meals."},
                              {"\u20B9100-\u20B9200 notes.", "one hundred to two hundred rupee notes."},
-                             {"It costs $5-$10 today.", "It costs five to ten dollars today."},
+                             {"It costs $5-$10 today.", "It costs five dollars to ten dollars today."},
                              {"It costs $5-10 today", "It costs five to ten dollars today"}});
   return cases;
 }

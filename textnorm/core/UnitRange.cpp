@@ -3,8 +3,6 @@
 #include "textnorm/core/TextBytes.h"
 #include "textnorm/tn/en/Ascii.h"
 
-#include <optional>
-
 namespace textnorm {
 namespace {
 
@@ -54,55 +52,27 @@ bool endsWord(std::string_view text, std::size_t at) {
   return next == '\0' || std::string_view(" \t\n.,;:!?)]}\"'").find(next) != std::string_view::npos;
 }
 
-// The currency signs English writes before an amount, which a range may carry on both sides.
-constexpr std::string_view kSignsBefore[] = {"$", "\u20AC", "\u00A3", "\u00A5", "\u20B9"};
-
-// Where the range at `at` with the same currency sign before both amounts ("$5-$10") ends, and
-// where its second sign begins and ends; or nothing.
-struct SignedRange {
-  std::size_t secondSign = 0, secondAmount = 0, end = 0;
-};
-std::optional<SignedRange> signedRangeAt(std::string_view text, std::size_t at) {
-  for (const std::string_view sign : kSignsBefore) {
-    if (text.compare(at, sign.size(), sign) != 0) continue;
-    const std::size_t first = at + sign.size(), firstEnd = numberEnd(text, first);
-    const std::size_t dash = firstEnd > first ? dashAt(text, firstEnd) : 0;
-    if (dash == 0 || text.compare(firstEnd + dash, sign.size(), sign) != 0) return std::nullopt;
-    const std::size_t second = firstEnd + dash + sign.size(), secondEnd = numberEnd(text, second);
-    if (secondEnd == second || !endsWord(text, secondEnd)) return std::nullopt;
-    return SignedRange{firstEnd + dash, second, secondEnd};
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::string with_unit_once_in_ranges(std::string_view text, std::string_view language) {
-  const bool english = language == "en";
+  const bool hours = language == "en";
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
     const char before = byte_before(text, at);
     const bool startsWord = !(isDigit(before) || isLetter(before) || before == '.' || before == ',');
-    // In English a currency sign before both amounts is said once, as before the first alone
-    // ("$5-$10" -> "$5-10").
-    if (const auto range = startsWord && english ? signedRangeAt(text, at) : std::nullopt) {
-      out.append(text.substr(at, range->secondSign - at)).append(text.substr(range->secondAmount, range->end - range->secondAmount));
-      at = range->end;
-      continue;
-    }
     const std::size_t firstEnd = startsWord ? numberEnd(text, at) : at;
     if (firstEnd == at) {
       out += text[at++];
       continue;
     }
     const std::size_t firstUnit = firstEnd + (byte_at(text, firstEnd) == ' ' ? 1 : 0);
-    const std::string_view unit = unitAt(text, firstUnit, english);
+    const std::string_view unit = unitAt(text, firstUnit, hours);
     const std::size_t dash = unit.empty() ? 0 : dashAt(text, firstUnit + unit.size());
     const std::size_t second = firstUnit + unit.size() + dash;
     const std::size_t secondEnd = dash == 0 ? second : numberEnd(text, second);
     const std::size_t secondUnit = secondEnd + (byte_at(text, secondEnd) == ' ' ? 1 : 0);
-    const bool sameUnit = secondEnd > second && unitAt(text, secondUnit, english) == unit && endsWord(text, secondUnit + unit.size());
+    const bool sameUnit = secondEnd > second && unitAt(text, secondUnit, hours) == unit && endsWord(text, secondUnit + unit.size());
     if (!sameUnit) {
       out.append(text.substr(at, firstEnd - at));
       at = firstEnd;

@@ -15,8 +15,7 @@ namespace textnorm {
 // measure ("kg", "%", "°C", "km/h"), never an ordinal's or a decade's ending ("4th-5th",
 // "1990er-2000er" stay), nor, but in English (`language` "en"), the hour's "h" of a clock
 // ("9h-17h"; English "2h-3h" are hours), and the second ends its word. Two units that differ stay
-// ("10am-2pm", "5 kg-8 lb"), as does a range whose dash has blanks around it. English says a
-// currency sign written before both amounts once, before the first ("$5-$10" -> "$5-10").
+// ("10am-2pm", "5 kg-8 lb"), as does a range whose dash has blanks around it.
 std::string with_unit_once_in_ranges(std::string_view text, std::string_view language);
 
 }  // namespace textnorm

@@ -57,18 +57,5 @@ TEST(UnitRange, TheHoursHIsAUnitInEnglishAlone) {
   for (const char* language : {"de", "es", "fr", "it"}) EXPECT_EQ(with_unit_once_in_ranges("entre 9h-17h", language), "entre 9h-17h") << language;
 }
 
-// An English range with the same currency sign before both amounts says it once, before the
-// first; two signs that differ, a scale or a letter after the second, or another language keep both.
-TEST(UnitRange, AnEnglishCurrencySignBeforeBothAmountsIsSaidOnce) {
-  for (const std::string sign : {"$", "\u20AC", "\u00A3", "\u00A5", "\u20B9"}) {
-    EXPECT_EQ(with_unit_once_in_ranges(sign + "5-" + sign + "10 tickets.", "en"), sign + "5-10 tickets.") << sign;
-    EXPECT_EQ(with_unit_once_in_ranges("(" + sign + "1.50\u2013" + sign + "2.25)", "en"), "(" + sign + "1.50\u20132.25)") << sign;
-    EXPECT_EQ(with_unit_once_in_ranges(sign + "5-" + sign + "10", "de"), sign + "5-" + sign + "10") << sign;
-  }
-  for (const char* kept : {"$5-\u20AC10", "$5-$10k", "x$5-$10", "$5-$", "$-$10", "$5 - $10", "$5$10"}) {
-    EXPECT_EQ(with_unit_once_in_ranges(kept, "en"), kept) << kept;
-  }
-}
-
 }  // namespace
 }  // namespace textnorm
