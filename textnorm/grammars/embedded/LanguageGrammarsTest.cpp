@@ -1955,9 +1955,9 @@ TEST(LanguageGrammars, HindiTelephoneGroupsBeforeACurrencyOrUnitStayDigits) {
 }
 
 // Hindi: beside a ratio cue word, before the numbers or after them, numbers with ":" are a ratio
-// whatever their shape, a clock's too and one with a zero before a side; two numbers with a dash,
-// sides of one or two digits, are a score beside a word of a game's result, its two counts said
-// one after the other, and a ratio beside any other cue; after any other word a clock's shape is
+// whatever their shape, a clock's too and one with a zero before a side; two numbers with a dash
+// or a colon, sides of one or two digits and no zero before one, are a score beside a word of a
+// game's result, its two counts said one after the other, and a ratio beside any other cue; after any other word a clock's shape is
 // a time, a dashed pair a range, and "25:00" stays as written. Each cue with each form.
 TEST(LanguageGrammars, HindiRatioCueWordsMakeAClocksShapeARatio) {
   // The cues before and after the numbers, and whether each names a game's result.
@@ -1974,18 +1974,18 @@ TEST(LanguageGrammars, HindiRatioCueWordsMakeAClocksShapeARatio) {
   // Written, said as a ratio, said as a score (the ratio where a score keeps it: a side with a
   // zero before it).
   const std::tuple<const char*, const char*, const char*> forms[] = {
-      {"3:20", "तीन अनुपात बीस", "तीन अनुपात बीस"},
-      {"10:30", "दस अनुपात तीस", "दस अनुपात तीस"},
-      {"24:59", "चौबीस अनुपात उनसठ", "चौबीस अनुपात उनसठ"},
+      {"3:20", "तीन अनुपात बीस", "तीन बीस"},
+      {"10:30", "दस अनुपात तीस", "दस तीस"},
+      {"24:59", "चौबीस अनुपात उनसठ", "चौबीस उनसठ"},
       {"0:00", "शून्य अनुपात शून्य", "शून्य अनुपात शून्य"},
       {"1:05", "एक अनुपात पाँच", "एक अनुपात पाँच"},
       {"13:10:36", "तेरह अनुपात दस अनुपात छत्तीस", "तेरह अनुपात दस अनुपात छत्तीस"},
-      {"३:२०", "तीन अनुपात बीस", "तीन अनुपात बीस"},
-      {"3:2", "तीन अनुपात दो", "तीन अनुपात दो"},
-      {"3:1", "तीन अनुपात एक", "तीन अनुपात एक"},
-      {"16:9", "सोलह अनुपात नौ", "सोलह अनुपात नौ"},
+      {"३:२०", "तीन अनुपात बीस", "तीन बीस"},
+      {"3:2", "तीन अनुपात दो", "तीन दो"},
+      {"3:1", "तीन अनुपात एक", "तीन एक"},
+      {"16:9", "सोलह अनुपात नौ", "सोलह नौ"},
       {"1:100", "एक अनुपात एक सौ", "एक अनुपात एक सौ"},
-      {"12:60", "बारह अनुपात साठ", "बारह अनुपात साठ"},
+      {"12:60", "बारह अनुपात साठ", "बारह साठ"},
       {"25:00", "पच्चीस अनुपात शून्य", "पच्चीस अनुपात शून्य"},
       {"99:09", "निन्यानवे अनुपात नौ", "निन्यानवे अनुपात नौ"},
       {"2-1", "दो अनुपात एक", "दो एक"},
