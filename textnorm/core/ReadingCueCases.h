@@ -524,7 +524,7 @@ inline SpokenCases ordinal_range_cases() {
                                                        {"5-7th", "fifth|seventh"},        {"1-3rd", "first|third"},
                                                        {"21-22nd", "twenty first|twenty second"}, {"100-101st", "one hundredth|one hundred first"}};
   const std::pair<std::string, std::string> frames[] = {{"the ", " of May"}, {"", " place"}, {"It was ", "."}, {"between ", ""},
-                                                        {"between the ", " of May"}};
+                                                        {"between the ", " of May"}, {"", ""}};
   SpokenCases cases;
   for (const auto& [written, said] : forms) {
     const std::string first = said.substr(0, said.find('|')), second = said.substr(said.find('|') + 1);
