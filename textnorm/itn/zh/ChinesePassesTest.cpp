@@ -298,7 +298,7 @@ TEST(ChinesePipeline, DigitsSaidOneByOneStandingAloneAreWrittenAsDigits) {
       // Kept: counting up or down, a word, beside a numeral or a point, two digits, past 20.
       {"一二三", "一二三"}, {"五四三二一", "五四三二一"}, {"九一八事变", "九一八事变"}, {"一五一十", "一五一十"},
       {"三点一四一五", "3.1415"}, {"一九二点一六八点零点一", "192.168.0.1"}, {"一二", "一二"}, {"三四个", "三四个"},
-      {ones + "一", ones + "一"}, {"二十一二三", "二十一二三"}, {"0三零二", "0三零二"}, {"9三零二", "9三零二"},
+      {ones + "一", ones + "一"}, {"二十一二三", "二十一二三"}, {"0三零二", "0三零二"}, {"9三零二", "9三零二"}, {"三零二.五", "三零二.5"},
   };
   checkInFrames(frames, forms);
 }
@@ -328,6 +328,8 @@ TEST(ChinesePipeline, OneThatPicksOutStays) {
     }
   }
   checkInFrames(frames, forms);
+  // 上 and 一 that end the text pick nothing out.
+  EXPECT_EQ(normalize_zh("他排在上一"), "他排在上1");
 }
 
 // A numeral that says no number where it stands keeps its characters in every frame: 一点 "a little"
@@ -383,7 +385,7 @@ TEST(ChinesePipeline, MoneySaidAsSpokenReads) {
 TEST(ChinesePipeline, YuanThatStartsAWordIsNoMoney) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"这是", "。"}, {"他说", "吧"}};
   const std::pair<const char*, const char*> forms[] = {
-      {"五元素理论", "五元素理论"}, {"三元组", "三元组"}, {"三元色", "三元色"}, {"五元音", "五元音"}, {"两元件", "两元件"},
+      {"五元素理论", "五元素理论"}, {"三元组", "三元组"}, {"这是一个三元组", "这是一个三元组"}, {"这是一个三本书", "这是1个3本书"}, {"三元色", "三元色"}, {"五元音", "五元音"}, {"两元件", "两元件"},
       {"一元化管理", "一元化管理"}, {"二元化", "二元化"}, {"三元里", "三元里"}, {"一元论", "一元论"},
       {"三元一次方程", "三元一次方程"}, {"二元一次方程组", "二元一次方程组"}, {"三元方程", "三元方程"},
       {"二元二次多项式", "二元二次多项式"}, {"一元三次函数", "一元三次函数"},
@@ -589,7 +591,7 @@ TEST(ChinesePipeline, OneBeforeAnActionSaysAsSoonAs) {
 
 // A numeral of a phrase that measures nothing it counts stays: 两头 before an adverb ("both sides"), one digit
 // and 分 before a likeness, a cause or a state (tenths, a share), 有一套 after an adverb with nothing after it (a
-// knack). Beside each, the count of the same characters.
+// knack), 一连 before a number or a verb (in a row). Beside each, the count of the same characters.
 TEST(ChinesePipeline, NumeralsOfBothSidesOrAShareStay) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"是啊，", "。"}, {"我觉得", "吧"}};
   const std::pair<const char*, const char*> forms[] = {
@@ -597,6 +599,8 @@ TEST(ChinesePipeline, NumeralsOfBothSidesOrAShareStay) {
       {"买了两头", "买了2头"}, {"三头都", "3头都"}, {"两只都", "2只都"},
       {"这人真有一套", "这人真有一套"}, {"他很有一套", "他很有一套"}, {"还真有一套嘛", "还真有一套嘛"},
       {"真有一套房子", "真有1套房子"}, {"我有一套", "我有1套"}, {"真有两套", "真有2套"}, {"真有一本", "真有1本"},
+      {"一连三天下雨", "一连3天下雨"}, {"一连5天", "一连5天"}, {"一连打了三个电话", "一连打了3个电话"},
+      {"一连的战士", "1连的战士"}, {"两连三天", "2连3天"}, {"一连", "1连"},
       {"他有三分像他爸", "他有三分像他爸"}, {"七分似", "七分似"}, {"七分靠打拼", "七分靠打拼"}, {"三分天注定", "三分天注定"},
       {"八分饱", "八分饱"}, {"九分醉", "九分醉"}, {"五分熟", "五分熟"}, {"得了三分", "得了3分"}, {"三分钟", "3分钟"},
       {"九十分像", "90分像"}, {"两分像", "两分像"}, {"三秒像", "3秒像"},
@@ -800,7 +804,7 @@ TEST(ChinesePipeline, OneAndAMeasureThatCountsNothingStay) {
       {"一只手", "1只手"}, {"第一章", "第1章"}, {"两手资料", "2手资料"},
       {"一种感觉", "一种感觉"}, {"有一种感觉", "有一种感觉"}, {"给人一种亲切感", "给人一种亲切感"},
       {"三种感觉", "3种感觉"}, {"只有一种", "只有1种"}, {"一种的", "1种的"},
-      {"一把手", "一把手"}, {"二把手", "二把手"}, {"一根筋", "一根筋"}, {"二货", "二货"}, {"八角", "八角"},
+      {"一把手", "一把手"}, {"二把手", "二把手"}, {"一根筋", "一根筋"}, {"二货", "二货"}, {"他是个二把刀", "他是个二把刀"}, {"八角", "八角"},
       {"九层塔", "九层塔"}, {"四大天王", "四大天王"},
       {"一根绳子", "1根绳子"}, {"八角钱", "8角钱"}, {"九层楼", "9层楼"}, {"四大优势", "4大优势"}, {"三货", "3货"},
   };
