@@ -50,7 +50,7 @@ const PairWords kGerman{"de", '.', ',', "bis", "",
                         {"gewann", "gewannen", "gewinnt", "gewinnen", "gewonnen", "siegte", "siegten", "siegt", "gesiegt", "verlor",
                          "verloren", "verliert", "schlug", "schlugen", "besiegte", "besiegten", "besiegt", "endete", "endeten", "führte",
                          "führten", "führt", "sieg", "siege", "heimsieg", "auswärtssieg", "niederlage", "endstand", "spielstand",
-                         "halbzeitstand", "zwischenstand", "endergebnis", "unentschieden", "remis", "führung"},
+                         "halbzeitstand", "zwischenstand", "endergebnis", "unentschieden", "remis", "führung", "steht"},
                         {},
                         3,
                         ":",
@@ -63,7 +63,8 @@ const PairWords kSpanish{"es", '.', ',', "a", "",
                          {"ganó", "ganaron", "gana", "ganan", "ganado", "perdió", "perdieron", "pierde", "perdido", "venció",
                           "vencieron", "vence", "vencido", "derrotó", "derrotaron", "empató", "empataron", "victoria", "derrota",
                           "empate", "resultado", "marcador", "goleada", "triunfo", "ganamos", "perdimos", "empatamos",
-                          "vencimos", "ganasteis", "perdisteis", "terminó", "acabó"},
+                          "vencimos", "ganasteis", "perdisteis", "terminó", "acabó", "va", "van", "iba", "iban", "quedó",
+                          "quedaron"},
                          {},
                          3,
                          ":",
@@ -75,7 +76,8 @@ const PairWords kFrench{"fr", ' ', ',', "à", "",
                         {},
                         {"gagné", "gagne", "gagnent", "gagna", "perdu", "perd", "perdent", "battu", "battus", "bat", "battent",
                          "remporté", "remporte", "emporté", "emporte", "victoire", "défaite", "score", "succès", "revers",
-                         "gagnèrent", "perdirent", "battirent", "gagnons", "perdons"},
+                         "gagnèrent", "perdirent", "battirent", "gagnons", "perdons", "mène", "mènent", "menait", "menaient",
+                         "fini", "finit", "terminé", "termine"},
                         {},
                         3,
                         ":",
@@ -88,7 +90,8 @@ const PairWords kItalian{"it", '.', ',', "a", "da",
                          {"il", "lo", "la", "i", "gli", "le"},
                          {"vinto", "vince", "vincono", "vinse", "perso", "perde", "perdono", "battuto", "batte", "sconfitto",
                           "pareggiato", "vittoria", "sconfitta", "risultato", "punteggio", "pareggio", "successo", "vinsero",
-                          "persero", "pareggiò", "pareggiarono", "batté", "batterono", "vincemmo", "perdemmo", "finì", "terminò"},
+                          "persero", "pareggiò", "pareggiarono", "batté", "batterono", "vincemmo", "perdemmo", "finì", "terminò",
+                          "conduce", "conducono", "finita", "finito"},
                          {},
                          3,
                          ":",
@@ -540,7 +543,9 @@ std::string with_opened_year_joins(std::string_view written, std::string spoken)
 std::string with_read_dashed_pairs(std::string_view typed, std::string_view code) {
   const PairWords* words = wordsOf(code);
   const std::string text = code == "de" ? withDashedYearRanges(typed) : std::string(typed);
-  if (words == nullptr || text.find_first_of("-\xE2") == std::string_view::npos) return text;
+  // Hindi writes a score with a colon too ("2:0 से हारी"), which is read as one only where it is a score.
+  const bool colonScores = code == "hi";
+  if (words == nullptr || text.find_first_of(colonScores ? "-\xE2:" : "-\xE2") == std::string_view::npos) return text;
   const std::vector<std::string_view> sentence = words_parted_by_blanks(text);
   std::optional<ScoreCues> cues;  // found at the first pair
   std::string out;
@@ -555,6 +560,20 @@ std::string with_read_dashed_pairs(std::string_view typed, std::string_view code
     }
     const std::string word(sentence[i]);
     const auto pair = pairOf(std::string_view(word).substr(sign.size()), *words);
+    if (!pair && colonScores) {
+      const std::size_t colon = word.find(':');
+      const bool digitsAround = colon != std::string::npos && colon > 0 && colon + 1 < word.size() && isDigit(word[colon - 1]) && isDigit(word[colon + 1]);
+      const auto scored = digitsAround ? pairOf(word.substr(0, colon) + "-" + word.substr(colon + 1), *words) : std::nullopt;
+      if (!cues && scored) cues = scoreCuesOf(sentence, *words);
+      // A clock's shape too, so its result's word stands right beside it ("स्कोर 3:20", "3:20 से
+      // हराया"; "3:20 से पहले हराया" is a time).
+      const auto scoreWordAt = [&](std::size_t k) { return k < sentence.size() && listedIn(words->scoreWords, bare_word(sentence[k])); };
+      const bool beside = (i > 0 && scoreWordAt(i - 1)) || (i + 1 < sentence.size() && listedIn(words->scoreFollowers, bare_word(sentence[i + 1])) && scoreWordAt(i + 2));
+      if (scored && beside && isScore(sentence, i, *scored, *words, *cues)) {
+        out.append(scored->first).append(words->scoreMark).append(scored->second).append(scored->rest);
+        continue;
+      }
+    }
     if (!pair) {
       out.append(sentence[i]);
       continue;

@@ -1955,9 +1955,9 @@ TEST(LanguageGrammars, HindiTelephoneGroupsBeforeACurrencyOrUnitStayDigits) {
 }
 
 // Hindi: beside a ratio cue word, before the numbers or after them, numbers with ":" are a ratio
-// whatever their shape, a clock's too and one with a zero before a side; two numbers with a dash,
-// sides of one or two digits, are a score beside a word of a game's result, its two counts said
-// one after the other, and a ratio beside any other cue; after any other word a clock's shape is
+// whatever their shape, a clock's too and one with a zero before a side; two numbers with a dash
+// or a colon, sides of one or two digits and no zero before one, are a score beside a word of a
+// game's result, its two counts said one after the other, and a ratio beside any other cue; after any other word a clock's shape is
 // a time, a dashed pair a range, and "25:00" stays as written. Each cue with each form.
 TEST(LanguageGrammars, HindiRatioCueWordsMakeAClocksShapeARatio) {
   // The cues before and after the numbers, and whether each names a game's result.
@@ -1974,18 +1974,18 @@ TEST(LanguageGrammars, HindiRatioCueWordsMakeAClocksShapeARatio) {
   // Written, said as a ratio, said as a score (the ratio where a score keeps it: a side with a
   // zero before it).
   const std::tuple<const char*, const char*, const char*> forms[] = {
-      {"3:20", "तीन अनुपात बीस", "तीन अनुपात बीस"},
-      {"10:30", "दस अनुपात तीस", "दस अनुपात तीस"},
-      {"24:59", "चौबीस अनुपात उनसठ", "चौबीस अनुपात उनसठ"},
+      {"3:20", "तीन अनुपात बीस", "तीन बीस"},
+      {"10:30", "दस अनुपात तीस", "दस तीस"},
+      {"24:59", "चौबीस अनुपात उनसठ", "चौबीस उनसठ"},
       {"0:00", "शून्य अनुपात शून्य", "शून्य अनुपात शून्य"},
       {"1:05", "एक अनुपात पाँच", "एक अनुपात पाँच"},
       {"13:10:36", "तेरह अनुपात दस अनुपात छत्तीस", "तेरह अनुपात दस अनुपात छत्तीस"},
-      {"३:२०", "तीन अनुपात बीस", "तीन अनुपात बीस"},
-      {"3:2", "तीन अनुपात दो", "तीन अनुपात दो"},
-      {"3:1", "तीन अनुपात एक", "तीन अनुपात एक"},
-      {"16:9", "सोलह अनुपात नौ", "सोलह अनुपात नौ"},
+      {"३:२०", "तीन अनुपात बीस", "तीन बीस"},
+      {"3:2", "तीन अनुपात दो", "तीन दो"},
+      {"3:1", "तीन अनुपात एक", "तीन एक"},
+      {"16:9", "सोलह अनुपात नौ", "सोलह नौ"},
       {"1:100", "एक अनुपात एक सौ", "एक अनुपात एक सौ"},
-      {"12:60", "बारह अनुपात साठ", "बारह अनुपात साठ"},
+      {"12:60", "बारह अनुपात साठ", "बारह साठ"},
       {"25:00", "पच्चीस अनुपात शून्य", "पच्चीस अनुपात शून्य"},
       {"99:09", "निन्यानवे अनुपात नौ", "निन्यानवे अनुपात नौ"},
       {"2-1", "दो अनुपात एक", "दो एक"},
@@ -4026,7 +4026,7 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"das 3-1 war verdient", "das drei zu eins war verdient"}, {"ein 2-2", "ein zwei zu zwei"},
         {"das 1-3", "das 1-3"}, {"die 3-1", "die 3-1"}, {"es steht 1-1", "es steht eins zu eins"},
         {"das Ergebnis war 3-0", "das Ergebnis war drei zu null"}, {"es steht 2-2 nach der Pause", "es steht zwei zu zwei nach der Pause"},
-        {"Kinder 10-6 Jahre", "Kinder zehn bis sechs Jahre"}, {"am 05-03", "am 05-03"}, {"es steht 10-0", "es steht zehn zu null"}, {"3-1", "drei zu eins"}}},
+        {"Kinder 10-6 Jahre", "Kinder zehn bis sechs Jahre"}, {"am 05-03", "am 05-03"}, {"es steht 10-0", "es steht zehn zu null"}, {"3-1", "drei zu eins"}, {"es steht 1-2", "es steht eins zu zwei"}}},
       {"es", {{"", ""}, {"Hoy ", "."}},
        {{"entre 100-200 €", "entre cien y doscientos euros"}, {"entre $100-200", "entre cien y doscientos dólares"},
         {"entre las 9:00-17:00", "entre las nueve y las diecisiete"}, {"de 5-10 minutos", "de cinco a diez minutos"},
@@ -4039,7 +4039,7 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"capítulos 3-5", "capítulos tres a cinco"},
         {"el 3-1 final", "el tres a uno final"}, {"un 2-0 claro", "un dos a cero claro"}, {"ganamos 3-1", "ganamos tres a uno"},
         {"el 3-5 de mayo", "el 3-5 de mayo"}, {"la 3-1", "la 3-1"}, {"el Madrid va 1-0", "el Madrid va uno a cero"},
-        {"van 2-2 en el descanso", "van dos a dos en el descanso"}, {"3-1", "tres a uno"}}},
+        {"van 2-2 en el descanso", "van dos a dos en el descanso"}, {"3-1", "tres a uno"}, {"va 0-1", "va cero a uno"}}},
       {"fr", {{"", ""}, {"Hier ", "."}},
        {{"entre 5-10 minutes", "entre cinq et dix minutes"}, {"entre 9h-17h", "entre neuf heures et dix-sept heures"},
         {"de 9h30-17h", "de neuf heures trente à dix-sept heures"},
@@ -4049,7 +4049,7 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"lisez les pages 3-5", "lisez les pages trois à cinq"}, {"p. 3-5", "p. trois à cinq"},
         {"chapitres 2-4", "chapitres deux à quatre"}, {"le 3-1 final", "le trois à un final"},
         {"ils gagnèrent 3-1", "ils gagnèrent trois à un"}, {"le 3-5 mai", "le 3-5 mai"}, {"le PSG mène 1-0", "le PSG mène un à zéro"},
-        {"ils mènent 2-0 à la pause", "ils mènent deux à zéro à la pause"}, {"la 3-1", "la 3-1"}, {"3-1", "trois à un"}}},
+        {"ils mènent 2-0 à la pause", "ils mènent deux à zéro à la pause"}, {"la 3-1", "la 3-1"}, {"3-1", "trois à un"}, {"le match a fini 0-2", "le match a fini zéro à deux"}}},
       {"it", {{"", ""}, {"Oggi ", "."}},
        {{"da 5-10 minuti", "da cinque a dieci minuti"}, {"dalle 9-17", "dalle nove alle diciassette"},
         {"dalle 9:00-17:00", "dalle nove alle diciassette"}, {"tra 5-10 minuti", "tra cinque e dieci minuti"},
@@ -4060,7 +4060,7 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"leggi le pagine 3-5", "leggi le pagine da tre a cinque"}, {"pagg. 10–20", "pagg. da dieci a venti"},
         {"il 3-1 finale", "il tre a uno finale"}, {"un 2-0 netto", "un due a zero netto"}, {"vinsero 3-1", "vinsero tre a uno"},
         {"finì 2-2", "finì due a due"}, {"il 3-5 maggio", "il 3-5 maggio"}, {"siamo 1-1", "siamo uno a uno"},
-        {"la Juve conduce 2-0 all'intervallo", "la Juve conduce due a zero all'intervallo"}, {"3-1", "tre a uno"}}},
+        {"la Juve conduce 2-0 all'intervallo", "la Juve conduce due a zero all'intervallo"}, {"3-1", "tre a uno"}, {"la Roma conduce 0-1", "la Roma conduce zero a uno"}}},
       {"hi", {{"", ""}, {"कल ", "।"}},
        {{"मैच 3-2 से जीता", "मैच तीन दो से जीता"}, {"भारत ने 3-2 से मैच जीता", "भारत ने तीन दो से मैच जीता"},
         {"स्कोर 2-1 था", "स्कोर दो एक था"}, {"मैच ९-० से जीता", "मैच नौ शून्य से जीता"},

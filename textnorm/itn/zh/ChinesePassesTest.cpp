@@ -328,6 +328,8 @@ TEST(ChinesePipeline, OneThatPicksOutStays) {
     }
   }
   checkInFrames(frames, forms);
+  // 上 and 一 that end the text pick nothing out.
+  EXPECT_EQ(normalize_zh("他排在上一"), "他排在上1");
 }
 
 // A numeral that says no number where it stands keeps its characters in every frame: 一点 "a little"
