@@ -36,8 +36,8 @@ struct PairWords {
   // What stands for it where the score with its mark could be read as a clock time ("13:11"),
   // which the grammars read so unless a ratio word stands by; empty where the mark is kept.
   std::string_view clockScoreMark;
-  // Lower case: the parts of a text a pair right after numbers from one to the other ("Seite
-  // 3-5"), which the grammars leave where no unit follows.
+  // Lower case: the parts of a text, or the rooms and platforms, a pair right after numbers from
+  // one to the other ("Seite 3-5", "Zimmer 101-105"), which the grammars leave where no unit follows.
   std::vector<std::string_view> partWords;
   // Lower case: the articles of one thing, after which a pair that does not go up is a score
   // ("El 3-1 final").
@@ -55,7 +55,8 @@ const PairWords kGerman{"de", '.', ',', "bis", "",
                         3,
                         ":",
                         " zu ",
-                        {"seite", "seiten", "s.", "kapitel", "paragraf", "paragrafen", "paragraph", "paragraphen", "absatz", "absätze"},
+                        {"seite", "seiten", "s.", "kapitel", "paragraf", "paragrafen", "paragraph", "paragraphen", "absatz", "absätze", "zimmer",
+                         "raum", "räume", "gleis", "gleise", "nummern"},
                         {"das", "ein"}};
 const PairWords kSpanish{"es", '.', ',', "a", "",
                          {{"entre", "y"}, {"de", "a"}, {"desde", "hasta"}},
@@ -69,7 +70,8 @@ const PairWords kSpanish{"es", '.', ',', "a", "",
                          3,
                          ":",
                          " a ",
-                         {"página", "páginas", "pág.", "págs.", "capítulo", "capítulos", "cap.", "caps."},
+                         {"página", "páginas", "pág.", "págs.", "capítulo", "capítulos", "cap.", "caps.", "habitación", "habitaciones",
+                          "aula", "aulas"},
                          {"el", "un"}};
 const PairWords kFrench{"fr", ' ', ',', "à", "",
                         {{"entre", "et"}, {"de", "à"}, {"du", "au"}},
@@ -82,7 +84,7 @@ const PairWords kFrench{"fr", ' ', ',', "à", "",
                         3,
                         ":",
                         " à ",
-                        {"page", "pages", "p.", "pp.", "chapitre", "chapitres", "chap."},
+                        {"page", "pages", "p.", "pp.", "chapitre", "chapitres", "chap.", "chambre", "chambres", "salle", "salles"},
                         {"le", "un"}};
 const PairWords kItalian{"it", '.', ',', "a", "da",
                          {{"tra", "e"}, {"fra", "e"}, {"da", "a"}, {"dal", "al"}, {"dalle", "alle"}, {"dai", "ai"},
@@ -96,7 +98,8 @@ const PairWords kItalian{"it", '.', ',', "a", "da",
                          3,
                          ":",
                          " a ",
-                         {"pagina", "pagine", "pag.", "pagg.", "pp.", "capitolo", "capitoli", "cap."},
+                         {"pagina", "pagine", "pag.", "pagg.", "pp.", "capitolo", "capitoli", "cap.", "camera", "camere", "stanza",
+                          "stanze", "aula", "aule"},
                          {"il", "lo", "un", "uno"}};
 // Hindi says a score's two counts one after the other ("3-2 से जीता" -> "तीन दो से जीता"): its ratio
 // word says a proportion, which a score is not.
