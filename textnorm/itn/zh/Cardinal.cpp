@@ -531,8 +531,9 @@ bool namesAnEvent(const cjk::ScalarText& chars, std::size_t from, std::size_t to
 
 // A date of the lunar calendar is said in words and written so: a month and a day with no 日 or 号 after it,
 // where 农历 or 阴历 stands before the month, the month is one of that calendar's own names (腊月, 正月, 冬月),
-// or one of its festivals follows, with one character between or not ("农历八月十五", "腊月二十三过小年",
-// "八月十五中秋节", "五月初五端午节"). A day with 日 or 号 is the solar calendar's ("八月十五日").
+// or one of its festivals follows, with one character between or not, and a month before a day of 初 ("农历八月十五",
+// "腊月二十三过小年", "八月十五中秋节", "五月初五端午节", "七月初七"). A day with 日 or 号 is the solar calendar's
+// ("八月十五日").
 bool lunarDate(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::u32string_view kCues[] = {U"农历", U"阴历"};
   static constexpr std::u32string_view kMonthNames = U"腊正冬";
@@ -541,7 +542,11 @@ bool lunarDate(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   bool named = false;
   if (to < chars.size() && chars[to] == U'月') {
     std::size_t day = to + 1;
-    if (day < chars.size() && chars[day] == U'初') ++day;
+    // Only the lunar calendar counts its first ten days with 初: "七月初七".
+    if (day < chars.size() && chars[day] == U'初') {
+      named = true;
+      ++day;
+    }
     dayEnd = chars.runEnd(day, is_numeral);
     if (dayEnd == day) return false;
   } else if (from >= 2 && chars[from - 1] == U'月') {
