@@ -517,6 +517,8 @@ TEST(ChinesePipeline, WordsOfANumeralAndWhatFollowsStayCountsRead) {
       {"二十四小时", "24小时"}, {"每天二十四小时", "每天24小时"}, {"一天有二十四小时", "1天有24小时"},
       {"十二小时", "12小时"}, {"三个", "3个"}, {"今年三十个人", "今年30个人"}, {"七亿人", "7亿人"},
       {"两方面", "2方面"}, {"五千米", "5千米"}, {"三季", "3季"},
+      // The upper bound of a range is no word.
+      {"一至三年级", "1至3年级"}, {"1到三年级", "1到3年级"}, {"到三年级", "到三年级"}, {"三年级", "三年级"},
   };
   checkInFrames(frames, forms);
 }
