@@ -3425,6 +3425,8 @@ TEST(LanguageGrammars, RatioCueWordsMakeAClocksOrARangesShapeARatio) {
       {"es", "Llegó a las 3:15.", "Llegó a las tres y quince."},
       {"es", "Ganó a las 3:15.", "Ganó a las tres y quince."},
       {"fr", "Rendez-vous à 9:30.", "Rendez-vous à neuf heures trente."},
+      {"fr", "Rendez-vous à 14 h 05.", "Rendez-vous à quatorze heures cinq."},
+      {"fr", "De 9 h 00 à 17 h 30.", "De neuf heures à dix-sept heures trente."},
       {"fr", "Il a gagné à 9:30.", "Il a gagné à neuf heures trente."},
       {"it", "Ci vediamo alle 10:30.", "Ci vediamo alle dieci e trenta."},
   };
