@@ -1422,7 +1422,7 @@ TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
       {"hi", "१:४५:३० लगा", "एक घंटा पैंतालीस मिनट तीस सेकंड लगा"},
       // Chinese counts of years and dotted dates before a word.
       {"zh", "1000年的等待", "一千年的等待"}, {"zh", "1000年后的世界", "一千年后的世界"}, {"zh", "2000年的夏天", "二零零零年的夏天"},
-      {"zh", "10.1回家", "十一回家"}, {"zh", "3.8公斤", "三点八公斤"}, {"zh", "他花了2毛钱", "他花了两毛钱"},
+      {"zh", "10.5出发", "十月五日出发"}, {"zh", "3.8节快乐", "三八节快乐"}, {"zh", "3.8公斤", "三点八公斤"}, {"zh", "他花了2毛钱", "他花了两毛钱"},
       {"it", "Il 10º posto.", "Il decimo posto."},
       {"it", "Il 11º posto.", "Il undicesimo posto."},
       {"it", "Il 13º posto.", "Il tredicesimo posto."},

@@ -577,7 +577,7 @@ TEST(ChinesePipeline, OneBeforeAnActionSaysAsSoonAs) {
       {"我一看，原来是他", "我一看，原来是他"}, {"一听这话他笑了", "一听这话他笑了"}, {"他一进来大家都站起来了", "他一进来大家都站起来了"},
       {"一到冬天这里很冷", "一到冬天这里很冷"}, {"我一看时间已经三点了", "我一看时间已经3点了"}, {"一想到明天考试我就紧张", "一想到明天考试我就紧张"},
       {"他一开口，大家都笑了", "他一开口，大家都笑了"}, {"他一回家才知道", "他一回家才知道"}, {"他一开门口大家就笑了", "他1开门口大家就笑了"}, {"她一看", "她一看"},
-      {"一加一", "1加1"}, {"从一到十", "从1到10"}, {"一到3", "1到3"},
+      {"一加一", "1加1"}, {"从一到十", "从1到10"}, {"一到3", "1到3"}, {"从一数到十", "从1数到10"},
       // Counts.
       {"一张纸就够了", "1张纸就够了"}, {"一开口就走", "1开口就走"}, {"给他一张纸就走", "给他1张纸就走"},
       {"让她一回家就走", "让她1回家就走"}, {"买一张票就走", "买1张票就走"}, {"他一分钟就跑完了", "他1分钟就跑完了"},
@@ -588,12 +588,15 @@ TEST(ChinesePipeline, OneBeforeAnActionSaysAsSoonAs) {
 }
 
 // A numeral of a phrase that measures nothing it counts stays: 两头 before an adverb ("both sides"), one digit
-// and 分 before a likeness, a cause or a state (tenths, a share). Beside each, the count of the same characters.
+// and 分 before a likeness, a cause or a state (tenths, a share), 有一套 after an adverb with nothing after it (a
+// knack). Beside each, the count of the same characters.
 TEST(ChinesePipeline, NumeralsOfBothSidesOrAShareStay) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"是啊，", "。"}, {"我觉得", "吧"}};
   const std::pair<const char*, const char*> forms[] = {
       {"两头都不讨好", "两头都不讨好"}, {"两头不讨好", "两头不讨好"}, {"两头也", "两头也"}, {"两头牛", "2头牛"},
       {"买了两头", "买了2头"}, {"三头都", "3头都"}, {"两只都", "2只都"},
+      {"这人真有一套", "这人真有一套"}, {"他很有一套", "他很有一套"}, {"还真有一套嘛", "还真有一套嘛"},
+      {"真有一套房子", "真有1套房子"}, {"我有一套", "我有1套"}, {"真有两套", "真有2套"}, {"真有一本", "真有1本"},
       {"他有三分像他爸", "他有三分像他爸"}, {"七分似", "七分似"}, {"七分靠打拼", "七分靠打拼"}, {"三分天注定", "三分天注定"},
       {"八分饱", "八分饱"}, {"九分醉", "九分醉"}, {"五分熟", "五分熟"}, {"得了三分", "得了3分"}, {"三分钟", "3分钟"},
       {"九十分像", "90分像"}, {"两分像", "两分像"}, {"三秒像", "3秒像"},
