@@ -458,6 +458,25 @@ std::string with_read_ratio_pairs(std::string_view text, std::string_view code) 
                                          [&](char c) { return c == ':' || isDigit(c); }) &&
                              digits.find(':', colon + 1) == std::string::npos;
     if (!clockShaped) {
+      // Two numbers, one with a decimal part, around a colon are a ratio ("1:2,5"), unless their
+      // shape is a time taken's, minutes and seconds of two digits with their decimals ("1:23,45",
+      // "1:60,5" mistyped): the grammars leave the pair.
+      const std::string_view number = std::string_view(digits).substr(0, end);
+      const std::size_t at = number.find(':');
+      const auto decimalOrWhole = [](std::string_view side) {
+        const std::size_t comma = side.find(',');
+        const auto digitsOnly = [](std::string_view part) { return !part.empty() && std::all_of(part.begin(), part.end(), isDigit); };
+        return comma == std::string_view::npos ? digitsOnly(side) : digitsOnly(side.substr(0, comma)) && digitsOnly(side.substr(comma + 1));
+      };
+      if (at != std::string_view::npos && number.find(',') != std::string_view::npos && decimalOrWhole(number.substr(0, at)) &&
+          decimalOrWhole(number.substr(at + 1))) {
+        const std::string_view seconds = number.substr(at + 1);
+        const bool timeTaken = seconds.find(',') == 2 && number.substr(0, at).find(',') == std::string_view::npos;
+        if (!timeTaken) {
+          out.append(number.substr(0, at)).append(" ").append(words->join).append(" ").append(seconds).append(digits.substr(end));
+          continue;
+        }
+      }
       out.append(word);
       continue;
     }

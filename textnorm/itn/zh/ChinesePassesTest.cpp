@@ -298,7 +298,7 @@ TEST(ChinesePipeline, DigitsSaidOneByOneStandingAloneAreWrittenAsDigits) {
       // Kept: counting up or down, a word, beside a numeral or a point, two digits, past 20.
       {"一二三", "一二三"}, {"五四三二一", "五四三二一"}, {"九一八事变", "九一八事变"}, {"一五一十", "一五一十"},
       {"三点一四一五", "3.1415"}, {"一九二点一六八点零点一", "192.168.0.1"}, {"一二", "一二"}, {"三四个", "三四个"},
-      {ones + "一", ones + "一"}, {"二十一二三", "二十一二三"}, {"0三零二", "0三零二"}, {"9三零二", "9三零二"},
+      {ones + "一", ones + "一"}, {"二十一二三", "二十一二三"}, {"0三零二", "0三零二"}, {"9三零二", "9三零二"}, {"三零二.五", "三零二.5"},
   };
   checkInFrames(frames, forms);
 }
