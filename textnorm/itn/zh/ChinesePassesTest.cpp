@@ -328,6 +328,8 @@ TEST(ChinesePipeline, OneThatPicksOutStays) {
     }
   }
   checkInFrames(frames, forms);
+  // 上 and 一 that end the text pick nothing out.
+  EXPECT_EQ(normalize_zh("他排在上一"), "他排在上1");
 }
 
 // A numeral that says no number where it stands keeps its characters in every frame: 一点 "a little"
@@ -383,7 +385,7 @@ TEST(ChinesePipeline, MoneySaidAsSpokenReads) {
 TEST(ChinesePipeline, YuanThatStartsAWordIsNoMoney) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"这是", "。"}, {"他说", "吧"}};
   const std::pair<const char*, const char*> forms[] = {
-      {"五元素理论", "五元素理论"}, {"三元组", "三元组"}, {"三元色", "三元色"}, {"五元音", "五元音"}, {"两元件", "两元件"},
+      {"五元素理论", "五元素理论"}, {"三元组", "三元组"}, {"这是一个三元组", "这是一个三元组"}, {"这是一个三本书", "这是1个3本书"}, {"三元色", "三元色"}, {"五元音", "五元音"}, {"两元件", "两元件"},
       {"一元化管理", "一元化管理"}, {"二元化", "二元化"}, {"三元里", "三元里"}, {"一元论", "一元论"},
       {"三元一次方程", "三元一次方程"}, {"二元一次方程组", "二元一次方程组"}, {"三元方程", "三元方程"},
       {"二元二次多项式", "二元二次多项式"}, {"一元三次函数", "一元三次函数"},
