@@ -100,6 +100,17 @@ std::string with_german_shorthand_written_out(std::string_view text) {
       out.append(word.substr(glued->end));
       continue;
     }
+    // The same with blanks around the sign ("20 x 30 cm", "5 × 3").
+    const auto wholeNumber = [](std::string_view w) {
+      return !w.empty() && (w.size() == 1 || w[0] != '0') && std::all_of(w.begin(), w.end(), isShorthandDigit);
+    };
+    const auto numberEnd = [](std::string_view w) { return std::min(w.find_first_not_of("0123456789"), w.size()); };
+    if (wholeNumber(word) && (next == "x" || next == "X" || next == "\xC3\x97") && i + 2 < words.size() &&
+        wholeNumber(words[i + 2].substr(0, numberEnd(words[i + 2]))) && closingMarksOnly(words[i + 2].substr(numberEnd(words[i + 2])))) {
+      out.append(word).append(" mal");
+      ++i;
+      continue;
+    }
     if (const auto times = timesOf(word)) {
       out.append(times->first).append("-mal").append(times->second);
       continue;

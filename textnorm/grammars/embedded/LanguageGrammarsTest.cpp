@@ -4110,10 +4110,13 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
         {"von 9.00 bis 18.00", "von 9.00 bis 18.00"},
         {"3x täglich", "dreimal täglich"}, {"2× täglich", "zweimal täglich"}, {"10x so gut", "zehnmal so gut"},
         {"0x täglich", "0x täglich"}, {"3xl", "3xl"},
-        // The sides of a dimension, "mal" between them, a unit after them said once.
+        // The sides of a dimension, glued or with blanks around the sign, "mal" between them, a unit
+        // after them said once.
         {"3x4 m", "drei mal vier Meter"}, {"3×4 m", "drei mal vier Meter"}, {"3X4", "drei mal vier"},
         {"1920x1080", "eintausendneunhundertzwanzig mal eintausendachtzig"}, {"12x8x4 cm", "zwölf mal acht mal vier Zentimeter"},
-        {"05x10", "05x10"}, {"3x4x", "3x4x"},
+        {"05x10", "05x10"}, {"3x4x", "3x4x"}, {"20 x 30 cm", "zwanzig mal dreißig Zentimeter"}, {"2 × 3 m", "zwei mal drei Meter"},
+        {"20 x 30 x 40 cm", "zwanzig mal dreißig mal vierzig Zentimeter"}, {"5 X 3", "fünf mal drei"}, {"3 x täglich", "drei x täglich"},
+        {"02 x 30", "null zwei x dreißig"}, {"20 x 03", "zwanzig x null drei"},
         {"laut § 5", "laut Paragraf fünf"}, {"laut §5", "laut Paragraf fünf"}, {"nach §§ 5 und 6", "nach Paragrafen fünf und sechs"},
         {"der § hier", "der § hier"},
         // A date's year of two digits after a word that opens a date: this century up to 68.
