@@ -1017,7 +1017,10 @@ std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t
                                                   "one heck of a",        "two to tango",            "two and two together",
                                                   "two peas in a pod",    "two way street",          "#'s a crowd",
                                                   "#'s company",          "# o'clock shadow",
-                                                  "a stitch in time saves nine"};
+                                                  "a stitch in time saves nine", "in two minds",
+                                                  "two left feet",        "four eyes",               "the eleventh hour",
+                                                  "two wrongs don't make a right", "worth two in the bush",
+                                                  "nine times out of ten", "one man's trash",        "nine lives"};
   static constexpr std::string_view kNicknames[] = {"the big #", "the fab #", "the famous #", "the magnificent #",
                                                     "the final #", "the fantastic #"};
   static const auto said = [] {

@@ -1195,6 +1195,12 @@ TEST_F(English, ANumberWordOfAnIdiomStaysAWord) {
                 {"the magnificent seven are back", "the magnificent seven are back"},
                 {"i'm at one with nature", "i'm at one with nature"}, {"five o'clock shadow", "five o'clock shadow"},
                 {"a nine o'clock shadow", "a nine o'clock shadow"}, {"a stitch in time saves nine", "a stitch in time saves nine"},
+                {"i'm in two minds about it", "i'm in two minds about it"}, {"i have two left feet", "i have two left feet"},
+                {"hey four eyes", "hey four eyes"}, {"he came at the eleventh hour", "he came at the eleventh hour"},
+                {"two wrongs don't make a right", "two wrongs don't make a right"},
+                {"a bird in the hand is worth two in the bush", "a bird in the hand is worth two in the bush"},
+                {"nine times out of ten", "nine times out of ten"}, {"one man's trash", "one man's trash"},
+                {"a cat has nine lives", "a cat has nine lives"},
                 // the numbers
                 {"we are one hour late", "we are 1 h late"}, {"we are one dollar short", "we are $1 short"},
                 {"we are one or two", "we are 1 or 2"}, {"we are two", "we are 2"}, {"one of us", "one of us"},

@@ -35,6 +35,8 @@ std::string utf8(std::u32string_view scalars) {
 std::vector<Pretoken> pretokenize(std::string_view text) {
   std::vector<Pretoken> tokens;
   bool firstWord = true;
+  // Whether a word before opened a quote with "‘" that no "’" has closed yet.
+  bool quoteOpen = false;
   for (const auto word : quillory::text::splitAtWhiteSpace(text)) {
     const std::u32string w = quillory::text::scalars(word);
     if (w.empty()) continue;
@@ -49,13 +51,20 @@ std::vector<Pretoken> pretokenize(std::string_view text) {
       for (std::size_t i = 0; i < w.size(); ++i) add(std::u32string_view(w).substr(i, 1));
     } else {
       while (end > begin && isEdge(w[end - 1])) --end;
-      // A typographic quote closed by "’" ("‘5’", "’5’"): the closing mark is a
-      // mark of its own, and so is an opening "’", which alone begins a year written short ("’99").
-      const bool opened = begin > 0 && w[begin - 1] == U'\u2018';
+      // A typographic quote closed by "’" ("‘5’", "’5’", "‘five dollars’" over two words): the
+      // closing mark is a mark of its own, and so is an opening "’", which alone begins a year
+      // written short ("’99"). Without a "‘" open before it, a "’" that ends a word is its
+      // apostrophe ("the students’").
+      const bool openedHere = std::find(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(begin), U'\u2018') !=
+                              w.begin() + static_cast<std::ptrdiff_t>(begin);
+      const bool opened = openedHere || quoteOpen;
       if (end > begin + 1 && w[end - 1] == U'\u2019' && (opened || (w[begin] == U'\u2019' && end > begin + 2))) {
         if (!opened) ++begin;
         --end;
         while (end > begin && isEdge(w[end - 1])) --end;
+        quoteOpen = false;
+      } else if (openedHere) {
+        quoteOpen = true;
       }
       for (std::size_t i = 0; i < begin; ++i) add(std::u32string_view(w).substr(i, 1));
       std::size_t run = begin;

@@ -80,6 +80,8 @@ constexpr std::string_view kTelephoneWords[] = {
     "dial",    "dials",   "dialed",    "dialled", "dialing", "dialling", "tel",      "fax",     "faxed",
     "faxing",  "text",    "texts",     "texted",  "texting", "number",  "reach",     "reached", "reaching",
     "ring",    "rang",    "ringing",   "cell",    "mobile",  "hotline", "contact",   "contacted"};
+// Nouns of work after a dashed pair of hours, which make it the working day ("a 9-5 job").
+constexpr std::string_view kWorkNouns[] = {"job", "jobs", "shift", "shifts", "workday", "workdays"};
 // Words right before a clock-shaped number that make it a time whatever the clause holds.
 constexpr std::string_view kTimeWords[] = {"at", "time", "times", "until", "till"};
 // The words that open a span from a time of day ("from 10:00:00", "since 9:05:01").
@@ -907,7 +909,16 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
     }
     return said.substr(0, said.size() - plural.size()) + std::string(one);
   };
-  if (const auto money = tn::en::money::parse(text)) {
+  // A range of amounts, its currency's sign before the first, is an amount as one alone is ("$5-10
+  // tickets" as "$20 bills"), and one with the sign before both says it once there ("$5-$10
+  // tickets" is "five to ten dollar tickets").
+  const std::size_t dash = text.find('-');
+  const bool ranged = dash != std::string::npos;
+  const auto& currencies = tn::en::money::currencies();
+  const auto sign = std::find_if(currencies.begin(), currencies.end(), [&](const auto& c) { return text.compare(0, c.symbol.size(), c.symbol) == 0; });
+  std::string amounts = text;
+  if (ranged && sign != currencies.end() && text.compare(dash + 1, sign->symbol.size(), sign->symbol) == 0) amounts.erase(dash + 1, sign->symbol.size());
+  if (const auto money = ranged ? (sign != currencies.end() ? tn::en::range::parse(amounts) : std::nullopt) : tn::en::money::parse(text)) {
     // Without a word that governs it the amount is the clause's where a verb or an adverb follows
     // it ("$5 buys a coffee", "Pay $5 monthly"), and a verb's object where one stands before it,
     // as often before a word of the clause that is no noun of it ("It cost $3 more").
@@ -917,11 +928,15 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
     for (const auto& currency : tn::en::money::currencies()) {
       if (auto one = singular(*money, currency.majorOther, currency.majorOne)) return one;
     }
+    // A currency whose plural is its singular says the range with its sign once all the same.
+    if (amounts != text) return money;
     return std::nullopt;
   }
-  if (!governed) return std::nullopt;
+  // A range of measures before a plural it describes needs no word before it ("Cut 10-15 cm
+  // strips"); one measure there is as often a quantity of the noun.
+  if (!governed && !(ranged && pluralShape(next))) return std::nullopt;
   // A range of measures says its unit once, after the second ("A 5-10 km run").
-  const auto measure = text.find('-') != std::string::npos ? tn::en::range::parse(text) : tn::en::measure::parse(spacedGluedUnit(text).value_or(text));
+  const auto measure = ranged ? tn::en::range::parse(text) : tn::en::measure::parse(spacedGluedUnit(text).value_or(text));
   if (measure) {
     for (const auto& [written, unit] : tn::en::measure::UNITS()) {
       if (auto one = singular(*measure, unit.plural, unit.singular)) return one;
@@ -1061,7 +1076,6 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // dash as they stand, whatever governs them; before a noun of work the pair is the hours of the
   // working day ("a 9-5 job" is "a nine to five job").
   static constexpr std::string_view kSplitNouns[] = {"split", "splits"};
-  static constexpr std::string_view kWorkNouns[] = {"job", "jobs", "shift", "shifts", "workday", "workdays"};
   if (const auto dash = text.find('-'); dashedScore(text)) {
     const std::string first = text.substr(0, dash), second = text.substr(dash + 1);
     const std::string next = quillory::text::toLower(std::string(wordAfter(tokens, end)));
@@ -1093,8 +1107,17 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   }
   // The label a dot writes short stands before its dot ("pp. 10-20").
   const std::string label = before == "." && start >= 2 && tokens[start - 1].separator.empty() ? lowered(tokens[start - 2]) : before;
-  const bool rangeBefore = listed(kRangeWordsBefore, before) || listed(kCountRangeWordsBefore, label) || is_counted_noun("en", before);
-  if (dashedCounts(text, 3, 4) && (is_counted_noun("en", wordAfter(tokens, end)) || (!telephoneShape && rangeBefore) ||
+  // A day of the week before the pair, or the last of a range of days, gives the hours it is open
+  // ("Open Sat 10-4", "Open Mon-Fri 9-5").
+  const bool rangeBefore = listed(kRangeWordsBefore, before) || listed(kCountRangeWordsBefore, label) || is_counted_noun("en", before) ||
+                           listed(kWeekdays, std::string_view(before).substr(before.rfind('-') + 1));
+  // A pair that goes up between "a" and the noun it describes is a range of that noun's size ("A
+  // 2-3 person tent", "a 4-5 star hotel"); a result's noun after it makes a score ("a 1-3 loss"),
+  // and a noun of work hours of the day ("a 9-13 job" stays).
+  const std::string_view next = wordAfter(tokens, end);
+  const bool sizeBeforeNoun = (before == "a" || before == "an") && dashedCounts(text, 3, 4) && nounItDescribes(next) &&
+                              !listed(kResultNouns, next) && !listed(kWorkNouns, next) && std::stoi(text.substr(0, text.find('-'))) < std::stoi(text.substr(text.find('-') + 1));
+  if (dashedCounts(text, 3, 4) && (is_counted_noun("en", next) || (!telephoneShape && rangeBefore) || sizeBeforeNoun ||
                                    (telephoneShape && rangeAroundTelephoneShape(tokens, start, end)))) {
     const auto dash = text.find('-');
     return *tn::en::cardinal::parse(text.substr(0, dash)) + joiner + *tn::en::cardinal::parse(text.substr(dash + 1));
@@ -1252,13 +1275,21 @@ bool may_hold_cue(std::string_view text) {
       return true;
     }
   }
+  // A quotation mark glued before a number or its currency's sign, or after the number ("“$5”").
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (!tn::en::isDigit(text[i])) continue;
-    const std::string_view before = text.substr(0, i);
+    std::string_view before = text.substr(0, i);
+    for (const auto& currency : tn::en::money::currencies()) {
+      if (!currency.symbol.empty() && !isLetter(currency.symbol.front()) && before.size() > currency.symbol.size() &&
+          before.substr(before.size() - currency.symbol.size()) == currency.symbol) {
+        before.remove_suffix(currency.symbol.size());
+        break;
+      }
+    }
     for (const std::string_view mark : {"'", "\"", "\u2018", "\u2019", "\u201C"}) {
       if (before.size() >= mark.size() && before.substr(before.size() - mark.size()) == mark) return true;
     }
-    if (i + 1 < text.size() && text[i + 1] == '"') return true;
+    if (text.compare(i + 1, 1, "\"") == 0 || text.compare(i + 1, 3, "\u201D") == 0 || text.compare(i + 1, 3, "\u2019") == 0) return true;
   }
   bool joinedDigits = false, slashedDigits = false;
   for (std::size_t i = 0; i + 3 <= text.size() && !joinedDigits; ++i) {

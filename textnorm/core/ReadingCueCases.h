@@ -734,7 +734,7 @@ inline SpokenCases range_side_cases() {
       {"1.5-2.5", "one point five|two point five"}, {"1.5-2", "one point five|two"}, {"5k-6k", "five|six thousand"},
   };
   const std::pair<std::string, std::string> frames[] = {
-      {"It's ", "."}, {"Budget ", " now."}, {"", ""}, {"(", ")"}, {"About ", " people."}, {"between ", " today"}};
+      {"It's ", "."}, {"Budget ", " now."}, {"", ""}, {"(", ")"}, {"About ", " all told."}, {"between ", " today"}};
   SpokenCases cases;
   for (const auto& [written, said] : forms) {
     const std::string first = said.substr(0, said.find('|')), second = said.substr(said.find('|') + 1);
@@ -769,6 +769,24 @@ inline SpokenCases count_range_word_cases() {
     }
     cases.emplace_back("The boss " + written + " now.", "The boss " + first + "-" + second + " now.");
     cases.emplace_back("They won " + written + ".", "They won " + first + " to " + second + ".");
+  }
+  // A pair that goes up between "a" or "an" and the noun it describes is a range of its size; one
+  // that goes down, or before a word of the clause, keeps the dash, and a result's noun makes a score.
+  for (const std::string noun : {"person", "star", "mile", "seat", "inch"}) {
+    for (const auto& [written, said] : {std::pair<std::string, std::string>{"2-3", "two to three"}, {"4-5", "four to five"}, {"9-10", "nine to ten"}}) {
+      cases.emplace_back("A " + written + " " + noun + " tent.", "A " + said + " " + noun + " tent.");
+    }
+  }
+  cases.insert(cases.end(), {{"An 8-10 inch cut.", "An eight to ten inch cut."},
+                             {"A 5-3 team.", "A five-three team."},
+                             {"A 3-3 team.", "A three-three team."},
+                             {"A 2-3 today.", "A two-three today."},
+                             {"A 1-3 loss.", "A one to three loss."},
+                             {"The 2-3 person tent.", "The two-three person tent."}});
+  // A day of the week, or the last of a range of days, before a pair gives the hours of opening.
+  for (const std::string day : {"Mon", "Fri", "Sat", "Sunday", "Mon-Fri", "Sat-Sun"}) {
+    cases.emplace_back("Open " + day + " 9-5.", "Open " + day + " nine to five.");
+    cases.emplace_back("Open " + day + " 10-4 only", "Open " + day + " ten to four only");
   }
   cases.insert(cases.end(), {{"Children aged 05-10.", "Children aged zero five-ten."},
                              {"Children aged 1000-2000.", "Children aged one thousand to two thousand."},
@@ -1408,10 +1426,20 @@ inline SpokenCases singular_before_noun_cases() {
                              {"A 5-10 km run.", "A five to ten kilometer run."},
                              {"The 10cm-15cm strips.", "The ten to fifteen centimeter strips."},
                              {"a 3-4 kg bag", "a three to four kilogram bag"},
-                             {"Cut 10cm-15cm strips.", "Cut ten to fifteen centimeters strips."},
+                             {"Cut 10cm-15cm strips.", "Cut ten to fifteen centimeter strips."},
+                             {"Cut 10-15 cm strips.", "Cut ten to fifteen centimeter strips."},
+                             {"Add 2-3 g salt.", "Add two to three grams salt."},
+                             {"Buy $5-10 tickets now.", "Buy five to ten dollars tickets now."},
                              {"It takes 3-4 days.", "It takes three to four days."},
                              {"the 3-4 kg of it", "the three to four kilograms of it"},
                              {"a $5-10 fee", "a five to ten dollar fee"},
+                             // A currency on both ends of a range before its noun is said once.
+                             {"$5-$10 tickets.", "five to ten dollar tickets."},
+                             {"\u20AC5-\u20AC10 tickets.", "five to ten euro tickets."},
+                             {"\u00A35-\u00A310 tickets.", "five to ten pound tickets."},
+                             {"\u00A5500-\u00A5800 meals.", "five hundred to eight hundred yen meals."},
+                             {"\u20B9100-\u20B9200 notes.", "one hundred to two hundred rupee notes."},
+                             {"It costs $5-$10 today.", "It costs five dollars to ten dollars today."},
                              {"It costs $5-10 today", "It costs five to ten dollars today"}});
   return cases;
 }

@@ -255,6 +255,7 @@ std::optional<SpanMatch> numberSaying(const std::vector<Pretoken>& tokens, std::
   } kSayings[] = {{"fr", {"les", "quatre", "cents", "coups"}, false},
                   {"fr", {"les", "cent", "pas"}, false},
                   {"fr", {"tous", "les", "trente-six", "du", "mois"}, false},
+                  {"fr", {"un", "de", "perdu", "dix", "de", "retrouvés"}, false},
                   {"es", {"las", "mil", "y", "una", "noches"}, false},
                   {"es", {"cien", "años", "de", "soledad"}, false},
                   {"fr", {"premier", "arrivé", "premier", "servi"}, false},

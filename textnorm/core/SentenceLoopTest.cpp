@@ -54,6 +54,9 @@ TEST(Pretoken, EveryEdgeAndInnerMark) {
   EXPECT_EQ(joinedTokens("(a')"), "[|(][|a][|'][|)]");
   // The typographic apostrophe parts a word only between two letters.
   EXPECT_EQ(joinedTokens("j\u2019ai"), "[|j][|\u2019][|ai]");
+  // A "’" that ends a word closes a quote a "‘" opened on a word before; with none open it stays.
+  EXPECT_EQ(joinedTokens("\u2018a b\u2019 c\u2019"), "[|\u2018][|a][ |b][|\u2019][ |c\u2019]");
+  EXPECT_EQ(joinedTokens("\u2018a\u2019 b\u2019"), "[|\u2018][|a][|\u2019][ |b\u2019]");
   for (const char* kept : {"\u201999", "a\u2019", "5\u20192", "a\u20192"}) {
     EXPECT_EQ(joinedTokens(kept), std::string("[|") + kept + "]") << kept;
   }

@@ -4258,7 +4258,7 @@ TEST(DictatedSentence, ASayingOfNumbersStaysAsSaid) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"", "."}, {"alors ", ", bon"}};
   for (const char* said : {"faire les quatre cents coups", "premier arrivé premier servi", "il était moins une",
                            "il s'est mis sur son trente et un", "mets-toi sur ton trente et un", "il fait les cent pas",
-                           "il vient tous les trente-six du mois"}) {
+                           "il vient tous les trente-six du mois", "un de perdu dix de retrouvés"}) {
     for (const auto& [before, after] : frames) {
       const std::string text = std::string(before) + said + after;
       EXPECT_EQ(normalize_sentence_with_max_span_lang(text, "fr", 16), text) << text;
@@ -4493,15 +4493,18 @@ TEST(SpokenOrdinal, AFrenchRankWordInAFixedPhraseStaysAWord) {
   expectFramed("fr", {{"", ""}, {"c'est ", " que je viens"}, {"alors ", "."}}, phrases);
 }
 
-// The one-character ellipsis, the Spanish opening marks and the em dash glued to a word are marks
-// of their own in every language: the expression beside them is read whole.
+// The one-character ellipsis, the Spanish opening marks, the em dash and the "’" that closes a
+// quote opened words before glued to a word are marks of their own in every language: the
+// expression beside them is read whole.
 TEST(DictatedSentence, AnEllipsisAnOpeningMarkOrAnEmDashGluedToAWordIsAMark) {
   expectFramed("de", {{"", "…"}, {"—", "— oder"}}, {{"das kostet drei euro fünfzig", "das kostet €3,50"}});
   expectFramed("fr", {{"", "…"}, {"—", "—"}}, {{"ça coûte trois euros cinquante", "ça coûte 3,50 €"}});
   expectFramed("es", {{"¿", "?"}, {"¡", "!"}, {"", "…"}},
                {{"mil novecientos noventa y nueve", "1999"}, {"tres coma cinco", "3,5"}, {"cinco euros", "€5"},
                 {"ana arroba correo punto es", "ana@correo.es"}});
-  expectFramed("en", {{"it cost—", "—i think"}, {"", "… i think"}}, {{"five dollars", "$5"}});
+  expectFramed("en", {{"it cost—", "—i think"}, {"", "… i think"}, {"it was ‘", "’"}},
+               {{"five dollars", "$5"}, {"twenty percent", "20 %"}});
+  expectFramed("de", {{"er sagte ‘", "’"}}, {{"fünf euro", "€5"}});
 }
 
 // A comma opens no expression: what follows it reads as it reads alone, in every language.

@@ -877,14 +877,14 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
   };
   // Whether the name of an event stands at `at`: a word of `kEvents`, or of `kNamedEvents` after up
   // to three ideographs that name it ("年终盛典"), or of `kDayEvents` after a day (a holiday or a trip,
-  // "5.1放假"), or a festival's, two or three ideographs and 节 ("劳动节", "建党节"), which no word a count
+  // "5.1放假") or 节 itself before a word ("3.8节快乐"; "2.5节" alone counts), or a festival's, two or three ideographs and 节 ("劳动节", "建党节"), which no word a count
   // stands before opens ("300多节课"), but one after a day ("10.31万圣节"), and no unit of bytes is ("2.5吉字节").
   static constexpr std::string_view kBytes = "字节";
   const auto eventAt = [&](std::size_t at, bool day) {
     // A discount or a multiple ("3.5折", "2倍") names nothing, nor does a count.
     static constexpr std::string_view kMeasures[] = {"折", "倍"};
     if (startsWithAny(text, at, kMeasures)) return false;
-    if (startsWithAny(text, at, kEvents) || (day && startsWithAny(text, at, kDayEvents))) return true;
+    if (startsWithAny(text, at, kEvents) || (day && (startsWithAny(text, at, kDayEvents) || (startsWith(text, at, kFestival) && ideographAt(at + kFestival.size()))))) return true;
     constexpr std::size_t kIdeograph = 3, kFewest = 2, kMost = 3;
     // After a month and a day a festival's name may open with one such word, not with two
     // ("10.31万圣节"; "3.5万元节省" counts).
@@ -959,7 +959,10 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
     // A month and a day with a point between before the name of an event are that event's name,
     // said digit by digit, the month ten before a day of one digit as 十 ("5.1劳动节" -> 五一劳动节,
     // "3.15晚会", "10.1" -> 十一, "10.24" -> 一零二四),
-    // and a month of two digits and the same day as the number doubled ("11.11" -> 双十一).
+    // and a month of two digits and the same day as the number doubled ("11.11" -> 双十一). Before any
+    // other word that takes a date they are the month and the day, written with their signs for the
+    // grammars ("10.5出发" -> 10月5日出发: 十月五日), but the doubled ones, which name their day
+    // whatever follows ("12.12狂欢").
     if (words.lettered && startsFree(text, at) && length <= 2 && end + 1 < text.size() && text[end] == '.' && isAsciiDigit(text[end + 1])) {
       const std::size_t dayEnd = digitsEnd(text, end + 1);
       const unsigned long month = valueOf(text.substr(at, length)), day = valueOf(text.substr(end + 1, dayEnd - end - 1));
@@ -968,6 +971,7 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
         static constexpr std::string_view kDoubled[] = {"双十", "双十一", "双十二"};
         constexpr unsigned long kTenth = 10;
         if (month >= kTenth && day == month) out.append(kDoubled[month - kTenth]);
+        else if (!eventAt(dayEnd, true)) out.append(text.substr(at, length)).append("月").append(text.substr(end + 1, dayEnd - end - 1)).append("日");
         else out.append(month == kTenth && day < kTenth ? std::string("十") : spelledDigits(text.substr(at, length))).append(spelledDigits(text.substr(end + 1, dayEnd - end - 1)));
         at = dayEnd;
         continue;

@@ -363,7 +363,7 @@ TEST(CompactNumbers, NumbersThatNameAnEventAServiceOrAListOfYears) {
       {"12.31晚会", "一二三一晚会"},       {"2.29活动", "二二九活动"},   {"2.30活动", "2.30活动"},     {"13.1晚会", "13.1晚会"},
       {"5.0晚会", "5.0晚会"},              {"05.1晚会", "05.1晚会"},     {"5.123晚会", "5.123晚会"},   {"1.5.1晚会", "1.5.1晚会"},
       {"5.4运动", "五四运动"},             {"5.1假期", "五一假期"},      {"3.5折促销", "3.5折促销"},   {"共3.15元", "共3.15元"},
-      {"5.1小节", "5.1小节"},              {"5.1中国共产党节", "五一中国共产党节"}, {"5.1青年节", "五一青年节"}, {"11.11购物节", "双十一购物节"}, {"12.12大促", "双十二大促"}, {"10.10庆典", "双十庆典"},
+      {"5.1小节", "5.1小节"},              {"5.1中国共产党节", "5月1日中国共产党节"}, {"5.1青年节", "五一青年节"}, {"11.11购物节", "双十一购物节"}, {"12.12大促", "双十二大促"}, {"10.10庆典", "双十庆典"},
       {"11.12购物节", "一一一二购物节"}, {"5.5活动", "五五活动"}, {"5.20表白日", "五二零表白日"}, {"520表白", "五二零表白"},
       {"5.1放假三天", "五一放假三天"}, {"10.1出游", "十一出游"}, {"12.12年终盛典", "双十二年终盛典"}, {"618年中大促", "六一八年中大促"},
       {"2.5倍促销", "2.5倍促销"}, {"3.5折大促", "3.5折大促"}, {"300元促销", "300元促销"}, {"618放假", "618放假"}, {"2.5吉字节", "2.5吉字节"}, {"100千字节", "100千字节"},
@@ -384,16 +384,24 @@ TEST(CompactNumbers, NumbersThatNameAnEventAServiceOrAListOfYears) {
   for (const char* written : {"5.1劳动节", "618大促", "12306買票"}) EXPECT_EQ(withSpelledDigits(written, japanese_spelled_digits()), written);
 }
 
-// A dotted month and day before a verb or a noun is a date whatever the word (each date's reading
-// before each kind of word), but a decimal before what opens a unit, a counter, a scale or a
+// A dotted month and day before a verb or a noun is a date whatever the word (each date before each
+// kind of word): the month and the day with their signs, the doubled ones and those before 节 or an
+// event's word as their names; but a decimal before what opens a unit, a counter, a scale or a
 // measure, after a word of a value, before a mark or at the end; an invalid month or day, a zero
 // first and a number before keep it a decimal too.
 TEST(CompactNumbers, DottedMonthAndDayBeforeAWordIsADate) {
-  const std::pair<const char*, const char*> dates[] = {{"10.1", "十一"}, {"12.12", "双十二"}, {"6.18", "六一八"}, {"3.8", "三八"}, {"1.31", "一三一"}};
-  for (const char* word : {"回家", "狂欢", "购物", "节快乐", "期间", "那天"}) {
-    for (const auto& [written, said] : dates) {
-      for (const char* before : {"", "我们", "，"}) {
-        EXPECT_EQ(withSpelledDigits(std::string(before) + written + word, chinese_spelled_digits()), std::string(before) + said + word) << written << word;
+  struct Date {
+    const char *written, *date, *name;
+  };
+  const Date dates[] = {{"10.1", "10月1日", "十一"}, {"12.12", "双十二", "双十二"}, {"6.18", "6月18日", "六一八"}, {"3.8", "3月8日", "三八"},
+                        {"1.31", "1月31日", "一三一"}, {"10.5", "10月5日", "十五"}};
+  for (const char* before : {"", "我们", "，"}) {
+    for (const auto& [written, date, name] : dates) {
+      for (const char* word : {"回家", "狂欢", "购物", "期间", "那天", "出发"}) {
+        EXPECT_EQ(withSpelledDigits(std::string(before) + written + word, chinese_spelled_digits()), std::string(before) + date + word) << written << word;
+      }
+      for (const char* word : {"节快乐", "放假", "晚会"}) {
+        EXPECT_EQ(withSpelledDigits(std::string(before) + written + word, chinese_spelled_digits()), std::string(before) + name + word) << written << word;
       }
     }
   }

@@ -50,7 +50,7 @@ const PairWords kGerman{"de", '.', ',', "bis", "",
                         {"gewann", "gewannen", "gewinnt", "gewinnen", "gewonnen", "siegte", "siegten", "siegt", "gesiegt", "verlor",
                          "verloren", "verliert", "schlug", "schlugen", "besiegte", "besiegten", "besiegt", "endete", "endeten", "führte",
                          "führten", "führt", "sieg", "siege", "heimsieg", "auswärtssieg", "niederlage", "endstand", "spielstand",
-                         "halbzeitstand", "zwischenstand", "endergebnis", "unentschieden", "remis", "führung"},
+                         "halbzeitstand", "zwischenstand", "endergebnis", "unentschieden", "remis", "führung", "steht"},
                         {},
                         3,
                         ":",
@@ -63,7 +63,8 @@ const PairWords kSpanish{"es", '.', ',', "a", "",
                          {"ganó", "ganaron", "gana", "ganan", "ganado", "perdió", "perdieron", "pierde", "perdido", "venció",
                           "vencieron", "vence", "vencido", "derrotó", "derrotaron", "empató", "empataron", "victoria", "derrota",
                           "empate", "resultado", "marcador", "goleada", "triunfo", "ganamos", "perdimos", "empatamos",
-                          "vencimos", "ganasteis", "perdisteis", "terminó", "acabó"},
+                          "vencimos", "ganasteis", "perdisteis", "terminó", "acabó", "va", "van", "iba", "iban", "quedó",
+                          "quedaron"},
                          {},
                          3,
                          ":",
@@ -75,7 +76,8 @@ const PairWords kFrench{"fr", ' ', ',', "à", "",
                         {},
                         {"gagné", "gagne", "gagnent", "gagna", "perdu", "perd", "perdent", "battu", "battus", "bat", "battent",
                          "remporté", "remporte", "emporté", "emporte", "victoire", "défaite", "score", "succès", "revers",
-                         "gagnèrent", "perdirent", "battirent", "gagnons", "perdons"},
+                         "gagnèrent", "perdirent", "battirent", "gagnons", "perdons", "mène", "mènent", "menait", "menaient",
+                         "fini", "finit", "terminé", "termine"},
                         {},
                         3,
                         ":",
@@ -88,7 +90,8 @@ const PairWords kItalian{"it", '.', ',', "a", "da",
                          {"il", "lo", "la", "i", "gli", "le"},
                          {"vinto", "vince", "vincono", "vinse", "perso", "perde", "perdono", "battuto", "batte", "sconfitto",
                           "pareggiato", "vittoria", "sconfitta", "risultato", "punteggio", "pareggio", "successo", "vinsero",
-                          "persero", "pareggiò", "pareggiarono", "batté", "batterono", "vincemmo", "perdemmo", "finì", "terminò"},
+                          "persero", "pareggiò", "pareggiarono", "batté", "batterono", "vincemmo", "perdemmo", "finì", "terminò",
+                          "conduce", "conducono", "finita", "finito"},
                          {},
                          3,
                          ":",
@@ -255,13 +258,21 @@ bool isScore(const std::vector<std::string_view>& sentence, std::size_t at, cons
   }
   if (!clauseEnds && listedIn(words.scoreWords, after)) return true;
   if (at > 0 && !endsClause(sentence[at - 1]) && listedIn(words.scoreWords, bare_word(sentence[at - 1]))) return true;
-  // After an article of one thing a pair that does not go up is one result, no range, which goes
-  // from the lower bound up ("El 3-1 final", "Il 2-2 finale").
-  if (at > 0 && listedIn(words.singleArticles, lowered(sentence[at - 1])) && std::stoi(pair.first) >= std::stoi(pair.second)) return true;
-  if (clauseEnds) return cues.before[at];
+  // A pair that does not go up is no range, which goes from the lower bound up: after an article
+  // of one thing, at the end of its clause or before a word it does not count it is one result
+  // ("El 3-1 final", "Le PSG mène 1-0.", "Es steht 1-1 nach der Pause"); after a part of a text it
+  // numbers parts still, after another determiner it names something, and a side with a leading
+  // zero is no count.
+  const std::string before = at > 0 ? lowered(sentence[at - 1]) : std::string();
+  const bool down = std::stoi(pair.first) >= std::stoi(pair.second);
+  if (listedIn(words.singleArticles, before) && down) return true;
+  const auto counted = [](const std::string& side) { return side.size() == 1 || side[0] != '0'; };
+  const bool result = down && counted(pair.first) && counted(pair.second) && !listedIn(words.partWords, before) &&
+                      !is_determiner(words.code, before) && !listedIn(words.articles, before);
+  if (clauseEnds) return cues.before[at] || result;
   std::string_view next = sentence[at + 1];
   while (!next.empty() && std::string_view(".,;:!?)\"").find(next.back()) != std::string_view::npos) next.remove_suffix(1);
-  return cues.before[at] && !is_counted_noun(words.code, next);
+  return (cues.before[at] || result) && !is_counted_noun(words.code, next);
 }
 
 // Whether a pair numbers a range of a text's parts: whole numbers of at most four digits, the
@@ -450,6 +461,25 @@ std::string with_read_ratio_pairs(std::string_view text, std::string_view code) 
                                          [&](char c) { return c == ':' || isDigit(c); }) &&
                              digits.find(':', colon + 1) == std::string::npos;
     if (!clockShaped) {
+      // Two numbers, one with a decimal part, around a colon are a ratio ("1:2,5"), unless their
+      // shape is a time taken's, minutes and seconds of two digits with their decimals ("1:23,45",
+      // "1:60,5" mistyped): the grammars leave the pair.
+      const std::string_view number = std::string_view(digits).substr(0, end);
+      const std::size_t at = number.find(':');
+      const auto decimalOrWhole = [](std::string_view side) {
+        const std::size_t comma = side.find(',');
+        const auto digitsOnly = [](std::string_view part) { return !part.empty() && std::all_of(part.begin(), part.end(), isDigit); };
+        return comma == std::string_view::npos ? digitsOnly(side) : digitsOnly(side.substr(0, comma)) && digitsOnly(side.substr(comma + 1));
+      };
+      if (at != std::string_view::npos && number.find(',') != std::string_view::npos && decimalOrWhole(number.substr(0, at)) &&
+          decimalOrWhole(number.substr(at + 1))) {
+        const std::string_view seconds = number.substr(at + 1);
+        const bool timeTaken = seconds.find(',') == 2 && number.substr(0, at).find(',') == std::string_view::npos;
+        if (!timeTaken) {
+          out.append(number.substr(0, at)).append(" ").append(words->join).append(" ").append(seconds).append(digits.substr(end));
+          continue;
+        }
+      }
       out.append(word);
       continue;
     }

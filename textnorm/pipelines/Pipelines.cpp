@@ -15,6 +15,7 @@
 #include "textnorm/pipelines/DashedPair.h"
 #include "textnorm/pipelines/FemininePlace.h"
 #include "textnorm/pipelines/FrenchOrdinal.h"
+#include "textnorm/pipelines/FrenchClock.h"
 #include "textnorm/pipelines/FrenchSecond.h"
 #include "textnorm/pipelines/MarkPair.h"
 #include "textnorm/pipelines/MasculineAccusative.h"
@@ -536,7 +537,7 @@ std::optional<std::string> normalize_lang(GrammarSlots& grammars, std::string_vi
       with_read_marks(with_read_ratio_pairs(with_spelled_codes(with_bracketed_numbers_apart(with_hour_one_as_clock(with_quoted_years_bare(timed, code), code)), code), code), code);
   // A season's second year is written whole, as the grammars read two years.
   const std::string seasons = with_season_years_whole(marked, code);
-  const std::string named = with_french_seconds_said(with_roman_numerals_in_digits(with_french_ordinals_plain(with_named_slashed_months(seasons, code), code), code), code);
+  const std::string named = with_french_clocks_glued(with_french_seconds_said(with_roman_numerals_in_digits(with_french_ordinals_plain(with_named_slashed_months(seasons, code), code), code), code), code);
   // A whole and a half is said as one amount; one half before its noun agrees with it as the one
   // of the noun the grammars say does. A German year that ends a clause after a verb of time is
   // said as the road says a year, and a woman's place as it says a feminine's ordinal.

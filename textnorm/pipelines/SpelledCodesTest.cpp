@@ -247,6 +247,7 @@ TEST(SpelledCodes, FiveDigitsBeforeATownOpeningTheLineAreItsPostalCode) {
       {"de", "in 20095 H4"}, {"fr", "à 69000 Lyon"}, {"fr", "à 69001 lyon"}, {"es", "Vivo en 41004 casas"},
       {"de", "8033 München"}, {"de", "803310 München"}, {"de", "80331 münchen"},
       {"de", "nach 42195 Metern ins Ziel"}, {"de", "in 12300 Metern."}, {"de", "in 12345 Jahren."}, {"de", "in 12345 Metern gab es"},
+      {"de", "Wir wohnen in 80331 München seit\nJahren"},
       {"fr", "Il habite 69000 Lyon"}, {"fr", "Il mange 69001 Pommes"}, {"de", "80331 A4"}, {"de", "80331, München"}, {"es", "Son 28013 Personas más"},
       {"hi", "110001 दिल्ली"}, {"en", "80331 Munich"},
   };

@@ -1070,6 +1070,19 @@ TEST(EnglishGrammars, AShortPriceAfterATillsCopulaOrAPriceNounIsTwoNumbers) {
   expectBothRoadsSay("Tickets are 12.00.", "Tickets are twelve point zero zero.");
 }
 
+// An amount with its currency's sign inside quotation marks glued to it, straight or typographic,
+// single or double, is read as without them on both roads.
+TEST(EnglishGrammars, AnAmountInGluedQuotesIsRead) {
+  const std::pair<const char*, const char*> forms[] = {
+      {"$5", "five dollars"}, {"\u00A35", "five pounds"}, {"\u20AC5", "five euros"}, {"$5.50", "five dollars fifty cents"}, {"5%", "five percent"}};
+  const std::pair<const char*, const char*> marks[] = {{"\u2018", "\u2019"}, {"\u201C", "\u201D"}, {"\"", "\""}, {"'", "'"}};
+  for (const auto& [written, said] : forms) {
+    for (const auto& [open, close] : marks) {
+      expectBothRoadsSay(std::string("It was ") + open + written + close + ".", std::string("It was ") + open + said + close + ".");
+    }
+  }
+}
+
 // A chapter and its verse after a book of the Bible are two numbers on both roads, a range of
 // verses with "to", and a verse of three digits is never joined to its chapter as thousands.
 TEST(EnglishGrammars, AChapterAndVerseAfterABookAreTwoNumbers) {

@@ -1422,7 +1422,7 @@ TEST(LanguageGrammars, YearsAndOrdinalsAtTheirBounds) {
       {"hi", "१:४५:३० लगा", "एक घंटा पैंतालीस मिनट तीस सेकंड लगा"},
       // Chinese counts of years and dotted dates before a word.
       {"zh", "1000年的等待", "一千年的等待"}, {"zh", "1000年后的世界", "一千年后的世界"}, {"zh", "2000年的夏天", "二零零零年的夏天"},
-      {"zh", "10.1回家", "十一回家"}, {"zh", "3.8公斤", "三点八公斤"}, {"zh", "他花了2毛钱", "他花了两毛钱"},
+      {"zh", "10.5出发", "十月五日出发"}, {"zh", "3.8节快乐", "三八节快乐"}, {"zh", "3.8公斤", "三点八公斤"}, {"zh", "他花了2毛钱", "他花了两毛钱"},
       {"it", "Il 10º posto.", "Il decimo posto."},
       {"it", "Il 11º posto.", "Il undicesimo posto."},
       {"it", "Il 13º posto.", "Il tredicesimo posto."},
@@ -3409,6 +3409,14 @@ TEST(LanguageGrammars, RatioCueWordsMakeAClocksOrARangesShapeARatio) {
       {"it", "La Juve ha vinto 2-0.", "La Juve ha vinto due a zero."},
       {"it", "Un modello in scala 1:50.", "Un modello in scala uno a cinquanta."},
       {"de", "Die Karte hat einen Maßstab von 1:25.", "Die Karte hat einen Maßstab von eins zu fünfundzwanzig."},
+      {"de", "Im Verhältnis 1:2,5.", "Im Verhältnis eins zu zwei Komma fünf."},
+      {"de", "Im Verhältnis 1,5:1 mischen.", "Im Verhältnis eins Komma fünf zu eins mischen."},
+      {"de", "Es sind 3:0,5", "Es sind drei zu null Komma fünf"},
+      {"fr", "Un rapport de 1:2,5.", "Un rapport de un à deux virgule cinq."},
+      {"es", "Mezclar 1:1,5 con agua.", "Mezclar uno a uno coma cinco con agua."},
+      {"it", "Un rapporto di 2,5:1.", "Un rapporto di due virgola cinque a uno."},
+      {"de", "Rundenzeit 1:23,456.", "Rundenzeit eine Minute und dreiundzwanzig Komma vier fünf sechs Sekunden."},
+      {"de", "Es ist 1:2,5,3.", "Es ist 1:2,5,3."},
       {"es", "Una escala de 1:50.", "Una escala de uno a cincuenta."},
       {"fr", "Une échelle de 1:50.", "Une échelle de un à cinquante."},
       {"it", "Una scala di 1:50.", "Una scala di uno a cinquanta."},
@@ -3425,6 +3433,8 @@ TEST(LanguageGrammars, RatioCueWordsMakeAClocksOrARangesShapeARatio) {
       {"es", "Llegó a las 3:15.", "Llegó a las tres y quince."},
       {"es", "Ganó a las 3:15.", "Ganó a las tres y quince."},
       {"fr", "Rendez-vous à 9:30.", "Rendez-vous à neuf heures trente."},
+      {"fr", "Rendez-vous à 14 h 05.", "Rendez-vous à quatorze heures cinq."},
+      {"fr", "De 9 h 00 à 17 h 30.", "De neuf heures à dix-sept heures trente."},
       {"fr", "Il a gagné à 9:30.", "Il a gagné à neuf heures trente."},
       {"it", "Ci vediamo alle 10:30.", "Ci vediamo alle dieci e trenta."},
   };
@@ -3956,8 +3966,8 @@ TEST(LanguageGrammars, SpanishOrdinalsShortenBeforeAMasculineNoun) {
 
 // Two numbers with a dash are a range before a noun, unit or currency that both count (which
 // they agree with as counts joined by a word do), as two times and as two years; with nothing of
-// these after them they stay as written (a score, a code), and a telephone number's dash keeps
-// its reading.
+// these after them a pair that goes up stays as written (a code), and a telephone number's dash
+// keeps its reading.
 TEST(LanguageGrammars, DashedNumbersBeforeWhatBothCountAreARange) {
   expectFramed({
       {"de", {{"", ""}, {"Es dauert ", "."}, {"Etwa ", "!"}},
@@ -3966,21 +3976,20 @@ TEST(LanguageGrammars, DashedNumbersBeforeWhatBothCountAreARange) {
         {"1-2 Tage", "ein bis zwei Tage"}, {"3-6 Jahren", "drei bis sechs Jahren"}, {"10-20 km", "zehn bis zwanzig Kilometer"},
         {"100-200 €", "einhundert bis zweihundert Euro"}, {"9-17 Uhr", "neun bis siebzehn Uhr"},
         {"9:00-17:00 Uhr", "neun Uhr bis siebzehn Uhr"}, {"1990-2000", "neunzehnhundertneunzig bis zweitausend"},
-        {"5-10", "5-10"}, {"3-1", "3-1"}, {"030-1234567", "null drei null eins zwei drei vier fünf sechs sieben"}}},
+        {"5-10", "5-10"}, {"030-1234567", "null drei null eins zwei drei vier fünf sechs sieben"}}},
       {"es", {{"", ""}, {"Tarda ", "."}, {"Niños de ", "!"}},
        {{"5-10 minutos", "cinco a diez minutos"}, {"1-2 semanas", "una a dos semanas"}, {"3-6 años", "tres a seis años"},
         {"10-20 km", "diez a veinte kilómetros"}, {"100-200 €", "cien a doscientos euros"}, {"9:00-17:00", "nueve a diecisiete"},
-        {"1990-2000", "mil novecientos noventa a dos mil"}, {"5-10", "5-10"}, {"3-1", "3-1"}, {"999-2000", "999-2000"},
+        {"1990-2000", "mil novecientos noventa a dos mil"}, {"5-10", "5-10"}, {"999-2000", "999-2000"},
         {"15-08-1990", "quince de agosto de mil novecientos noventa"}}},
       {"fr", {{"", ""}, {"Ça prend ", "."}, {"Enfants de ", "!"}},
        {{"5-10 minutes", "cinq à dix minutes"}, {"1-2 heures", "une à deux heures"}, {"10-20 km", "dix à vingt kilomètres"},
         {"100-200 €", "cent à deux cents euros"}, {"9:00-17:00", "neuf heures à dix-sept heures"},
-        {"1990-2000", "mille neuf cent quatre-vingt-dix à deux mille"}, {"5-10", "5-10"}, {"3-1", "3-1"}}},
+        {"1990-2000", "mille neuf cent quatre-vingt-dix à deux mille"}, {"5-10", "5-10"}}},
       {"it", {{"", ""}, {"Ci vogliono ", "."}, {"Costa ", "!"}},
        {{"5-10 minuti", "da cinque a dieci minuti"}, {"1-2 ore", "da una a due ore"}, {"10-20 km", "da dieci a venti chilometri"},
         {"100-200 €", "da cento a duecento euro"}, {"9:00-17:00", "da nove a diciassette"},
-        {"1990-2000", "da millenovecentonovanta a duemila"}, {"5-10", "5-10"},
-        {"3-1", "3-1"}}},
+        {"1990-2000", "da millenovecentonovanta a duemila"}, {"5-10", "5-10"}}},
   });
 }
 
@@ -3988,8 +3997,9 @@ TEST(LanguageGrammars, DashedNumbersBeforeWhatBothCountAreARange) {
 // joined by the word that answers the opener, whatever both count (a noun, a unit, a currency
 // sign before or after, hours, years, ordinals) and with decimal or grouped bounds; beside a word
 // of a game's result it is a score, said with the ratio word (Hindi: the two counts alone), unless
-// a noun it counts follows, and after an article of one thing where it does not go up (a date's
-// days do); after a part of a text (a page, a chapter) it is a range of parts; a bound with a
+// a noun it counts follows, and where it does not go up (a date's days and a range do) after an
+// article of one thing, at its clause's end or before a word it does not count, but after another
+// determiner; after a part of a text (a page, a chapter) it is a range of parts; a bound with a
 // leading zero keeps a telephone number's reading.
 TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
   expectFramed({
@@ -4014,7 +4024,9 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"Seite 030-1234", "Seite null drei null eins zwei drei vier"}, {"Seite 5-3", "Seite 5-3"},
         {"Seite 1000-9999", "Seite eintausend bis neuntausendneunhundertneunundneunzig"}, {"Seite 10-10000", "Seite 10-10000"},
         {"das 3-1 war verdient", "das drei zu eins war verdient"}, {"ein 2-2", "ein zwei zu zwei"},
-        {"das 1-3", "das 1-3"}, {"die 3-1", "die 3-1"}}},
+        {"das 1-3", "das 1-3"}, {"die 3-1", "die 3-1"}, {"es steht 1-1", "es steht eins zu eins"},
+        {"das Ergebnis war 3-0", "das Ergebnis war drei zu null"}, {"es steht 2-2 nach der Pause", "es steht zwei zu zwei nach der Pause"},
+        {"Kinder 10-6 Jahre", "Kinder zehn bis sechs Jahre"}, {"am 05-03", "am 05-03"}, {"es steht 10-0", "es steht zehn zu null"}, {"3-1", "drei zu eins"}, {"es steht 1-2", "es steht eins zu zwei"}}},
       {"es", {{"", ""}, {"Hoy ", "."}},
        {{"entre 100-200 €", "entre cien y doscientos euros"}, {"entre $100-200", "entre cien y doscientos dólares"},
         {"entre las 9:00-17:00", "entre las nueve y las diecisiete"}, {"de 5-10 minutos", "de cinco a diez minutos"},
@@ -4026,7 +4038,8 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"lee las págs. 3-5", "lee las págs. tres a cinco"}, {"página 10–20", "página diez a veinte"},
         {"capítulos 3-5", "capítulos tres a cinco"},
         {"el 3-1 final", "el tres a uno final"}, {"un 2-0 claro", "un dos a cero claro"}, {"ganamos 3-1", "ganamos tres a uno"},
-        {"el 3-5 de mayo", "el 3-5 de mayo"}, {"la 3-1", "la 3-1"}}},
+        {"el 3-5 de mayo", "el 3-5 de mayo"}, {"la 3-1", "la 3-1"}, {"el Madrid va 1-0", "el Madrid va uno a cero"},
+        {"van 2-2 en el descanso", "van dos a dos en el descanso"}, {"3-1", "tres a uno"}, {"va 0-1", "va cero a uno"}}},
       {"fr", {{"", ""}, {"Hier ", "."}},
        {{"entre 5-10 minutes", "entre cinq et dix minutes"}, {"entre 9h-17h", "entre neuf heures et dix-sept heures"},
         {"de 9h30-17h", "de neuf heures trente à dix-sept heures"},
@@ -4035,7 +4048,8 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"victoire 3-1", "victoire trois à un"}, {"ils ont gagné 2-0", "ils ont gagné deux à zéro"},
         {"lisez les pages 3-5", "lisez les pages trois à cinq"}, {"p. 3-5", "p. trois à cinq"},
         {"chapitres 2-4", "chapitres deux à quatre"}, {"le 3-1 final", "le trois à un final"},
-        {"ils gagnèrent 3-1", "ils gagnèrent trois à un"}, {"le 3-5 mai", "le 3-5 mai"}}},
+        {"ils gagnèrent 3-1", "ils gagnèrent trois à un"}, {"le 3-5 mai", "le 3-5 mai"}, {"le PSG mène 1-0", "le PSG mène un à zéro"},
+        {"ils mènent 2-0 à la pause", "ils mènent deux à zéro à la pause"}, {"la 3-1", "la 3-1"}, {"3-1", "trois à un"}, {"le match a fini 0-2", "le match a fini zéro à deux"}}},
       {"it", {{"", ""}, {"Oggi ", "."}},
        {{"da 5-10 minuti", "da cinque a dieci minuti"}, {"dalle 9-17", "dalle nove alle diciassette"},
         {"dalle 9:00-17:00", "dalle nove alle diciassette"}, {"tra 5-10 minuti", "tra cinque e dieci minuti"},
@@ -4045,7 +4059,8 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"da 030-1234", "da zero tre zero uno due tre quattro"},
         {"leggi le pagine 3-5", "leggi le pagine da tre a cinque"}, {"pagg. 10–20", "pagg. da dieci a venti"},
         {"il 3-1 finale", "il tre a uno finale"}, {"un 2-0 netto", "un due a zero netto"}, {"vinsero 3-1", "vinsero tre a uno"},
-        {"finì 2-2", "finì due a due"}, {"il 3-5 maggio", "il 3-5 maggio"}}},
+        {"finì 2-2", "finì due a due"}, {"il 3-5 maggio", "il 3-5 maggio"}, {"siamo 1-1", "siamo uno a uno"},
+        {"la Juve conduce 2-0 all'intervallo", "la Juve conduce due a zero all'intervallo"}, {"3-1", "tre a uno"}, {"la Roma conduce 0-1", "la Roma conduce zero a uno"}}},
       {"hi", {{"", ""}, {"कल ", "।"}},
        {{"मैच 3-2 से जीता", "मैच तीन दो से जीता"}, {"भारत ने 3-2 से मैच जीता", "भारत ने तीन दो से मैच जीता"},
         {"स्कोर 2-1 था", "स्कोर दो एक था"}, {"मैच ९-० से जीता", "मैच नौ शून्य से जीता"},

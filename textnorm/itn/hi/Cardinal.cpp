@@ -393,9 +393,9 @@ Chain chainAt(const Words& cores, const std::vector<std::string_view>& marks, st
     run = end + 1;
   }
   chain.idiom = chain.idiom || (chain.end < n && marks[chain.end - 1].empty() && holdsWrittenNumber(cores[chain.end]));
-  // Two numbers side by side before a game's result are its score's counts ("पांच तीस से हराया").
+  // Two numbers side by side of a game's score are its counts ("पांच तीस से हराया").
   constexpr std::size_t kScoreSides = 2;
-  if (chain.end - at == kScoreSides && marks[at].empty() && marks[at + 1].empty() && score::result_at(cores, chain.end)) chain.idiom = false;
+  if (chain.end - at == kScoreSides && marks[at].empty() && marks[at + 1].empty() && score::score_at(cores, at)) chain.idiom = false;
   return chain;
 }
 

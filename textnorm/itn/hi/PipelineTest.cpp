@@ -579,7 +579,7 @@ TEST(HindiPipeline, ABarePairBeforeAFunctionWordIsATime) {
 }
 
 // Two counts said one after the other before "से" and a verb of a result, or "की" and a win, a loss or
-// a lead, are a score, each side of one word or two; another word after them, a third count, or a
+// a lead, or after the word of a score, are a score, each side of one word or two; another word after them, a third count, or a
 // side of three digits keep the counts apart.
 TEST(HindiPipeline, TwoCountsBeforeAResultAreAScore) {
   const Pair frames[] = {{"", ""}, {"भारत ने ", "।"}, {"कल टीम ", " और खुश हुई"}};
@@ -588,7 +588,8 @@ TEST(HindiPipeline, TwoCountsBeforeAResultAreAScore) {
       {"पाँच तीन से जीती", "५-३ से जीती"}, {"दो एक की बढ़त", "२-१ की बढ़त"},      {"एक शून्य की जीत", "१-० की जीत"},
       {"दो एक से मात दी", "२-१ से मात दी"}, {"दो एक से", "२ १ से"},            {"दो एक से गया", "२ १ से गया"},
       {"दो एक तीन से जीता", "२ १ ३ से जीता"}, {"पांच तीस से हराया", "५-३० से हराया"}, {"ग्यारह पचपन से जीता", "११-५५ से जीता"},
-      {"पांच तीस से आया", "५:३० से आया"},
+      {"पांच तीस से आया", "५:३० से आया"}, {"दो गोल से जीता", "२ गोल से जीता"}, {"स्कोर तीन एक रहा", "स्कोर ३-१ रहा"},
+      {"स्कोर दस बारह रहा", "स्कोर १०-१२ रहा"}, {"स्कोरलाइन पांच तीस है", "स्कोरलाइन ५-३० है"}, {"स्कोर तीन", "स्कोर ३"},
   };
   expectInEveryFrame(frames, forms);
 }

@@ -15,6 +15,8 @@ namespace {
 constexpr std::string_view kVerbsAfterBy[] = {"जीता", "जीती", "जीते", "जीत", "जीतकर", "जीतने", "हारा", "हारी", "हारे", "हार",
                                               "हारकर", "हारने", "हरा", "हराया", "हराकर", "हराते", "हराने", "मात", "पराजित", "शिकस्त"};
 constexpr std::string_view kNounsAfterOf[] = {"जीत", "हार", "बढ़त"};
+// The words of a score before its counts ("स्कोर ३ १ रहा").
+constexpr std::string_view kScoreWords[] = {"स्कोर", "स्कोरलाइन"};
 
 // A side of a score: one word of one or two Devanagari digits (three bytes each).
 constexpr std::size_t kDigitBytes = 3, kLongestSide = 2;
@@ -27,7 +29,9 @@ bool listed(const std::string_view (&words)[N], std::string_view word) {
 
 }  // namespace
 
-bool result_at(const Words& words, std::size_t at) {
+bool score_at(const Words& words, std::size_t first) {
+  if (first > 0 && listed(kScoreWords, words[first - 1])) return true;
+  const std::size_t at = first + 2;
   if (at + 1 >= words.size()) return false;
   const std::string_view word = without_trailing_marks(words[at + 1]);
   return (words[at] == "से" && listed(kVerbsAfterBy, word)) || (words[at] == "की" && listed(kNounsAfterOf, word));
@@ -39,7 +43,7 @@ std::string process(std::string_view text) {
   for (std::size_t i = 0; i < words.size();) {
     // A count before the two makes them a list of counts, no score.
     const bool result = (i == 0 || !telephone::is_digit_token(words[i - 1])) && i + 1 < words.size() && isSide(words[i]) && isSide(words[i + 1]) &&
-                        result_at(words, i + 2);
+                        score_at(words, i);
     if (result) {
       pieces.push_back(std::string(words[i]) + "-" + std::string(words[i + 1]));
       i += 2;

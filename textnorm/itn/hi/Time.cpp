@@ -168,7 +168,7 @@ std::string process(std::string_view text) {
       // After a number, over "और" or "या" too ("एक और एक ग्यारह"), the pair goes on a chain of numbers.
       const bool afterNumber = (i > 0 && cardinal::is_number_or_scale(w[i - 1])) ||
                                (i > 1 && (w[i - 1] == "और" || w[i - 1] == "या") && cardinal::is_number_or_scale(w[i - 2]));
-      if (pair && thirdFree && !afterDigits && !afterNumber && !score::result_at(w, i + 2)) piece = Piece{format_clock(pair->first, pair->second, std::nullopt), i + 2};
+      if (pair && thirdFree && !afterDigits && !afterNumber && !score::score_at(w, i)) piece = Piece{format_clock(pair->first, pair->second, std::nullopt), i + 2};
     }
     if (piece) {
       pieces.push_back(std::move(piece->text));

@@ -4,6 +4,7 @@
 #include "textnorm/itn/cjk/NumeralWord.h"
 #include "textnorm/itn/cjk/ScalarText.h"
 #include "textnorm/itn/zh/Saying.h"
+#include "textnorm/itn/zh/Title.h"
 
 #include "platform/text/Unicode.h"
 
@@ -289,20 +290,23 @@ bool aLittle(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return !afterTimeWord(chars, from);
 }
 
+// Whether a word of degree ends right before `at`: "很", "真", "非常".
+bool afterDegree(const cjk::ScalarText& chars, std::size_t at) {
+  static constexpr std::u32string_view kDegrees[] = {U"很", U"太", U"真", U"挺", U"非常", U"特别", U"有点", U"比较"};
+  return std::any_of(std::begin(kDegrees), std::end(kDegrees), [&](std::u32string_view degree) {
+    return at >= degree.size() && chars.scalars(at - degree.size(), at) == degree;
+  });
+}
+
 // After a word of degree a numeral that counts nothing after it is an adjective: "这个人很二" (silly),
 // "太二了", "挺三八的". What follows is the end, a mark or a particle; a count goes on with what it
 // counts ("很多" holds no numeral, "太三个" is none).
 bool describes(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
-  static constexpr std::u32string_view kDegrees[] = {U"很", U"太", U"真", U"挺", U"非常", U"特别", U"有点", U"比较"};
   static constexpr std::u32string_view kParticles = U"的了吗呢啊吧呀";
   for (std::size_t k = from; k < to; ++k) {
     if (!is_numeral(chars[k])) return false;
   }
-  bool afterDegree = false;
-  for (const std::u32string_view degree : kDegrees) {
-    afterDegree = afterDegree || (from >= degree.size() && chars.scalars(from - degree.size(), from) == degree);
-  }
-  if (!afterDegree) return false;
+  if (!afterDegree(chars, from)) return false;
   return to == chars.size() || !isIdeograph(chars[to]) || kParticles.find(chars[to]) != std::u32string_view::npos;
 }
 
@@ -362,8 +366,8 @@ constexpr std::string_view kVerbObjects[] = {
 // A lone 一 and a counter before an adverb or a verb say how an action is done and count nothing:
 // "我们一块走吧" (together), "他一时想不起来" (for a moment), "我一眼就认出来了" (at a glance). A count goes
 // on with what it counts, "一块石头", also where a verb or adverb character begins a noun, "一朵花儿",
-// "一条直线", or ends the clause, "买了一把锁", "一条边". A count of a unit of time counts whatever follows:
-// "一天就完成了".
+// "一条直线", or ends the clause, "买了一把锁", "一条边", or has a number after its verb, "从一数到十". A count of a
+// unit of time counts whatever follows: "一天就完成了".
 bool saysHowItIsDone(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::u32string_view kTimeUnits = U"年月天日周分秒";
   if (to != from + 1 || chars[from] != U'一' || to + 2 >= chars.size()) return false;
@@ -374,7 +378,7 @@ bool saysHowItIsDone(const cjk::ScalarText& chars, std::size_t from, std::size_t
   };
   if (listed(kAdverbs, 2)) return true;
   const bool oneCharacter = listed(kAdverbs, 1) || kVerbs.find(chars[next]) != std::u32string_view::npos;
-  if (!oneCharacter || !isIdeograph(chars[next + 1]) || listed(kVerbNouns, 2)) return false;
+  if (!oneCharacter || !isIdeograph(chars[next + 1]) || is_numeral(chars[next + 1]) || listed(kVerbNouns, 2)) return false;
   // An adverb, 的 or 是 after a character that is also a noun makes it the noun counted, "一个包很重",
   // "一个包的事", "一把锁是坏的"; only 不 and 没 stand inside a verb's complement, "想不起来", "看没看见".
   static constexpr std::u32string_view kAfterANoun = U"的之很是";
@@ -431,15 +435,17 @@ bool afterSubjectOrAdverb(const cjk::ScalarText& chars, std::size_t at) {
 // A lone 一 right before a verb says "as soon as", "once", "at a glance" and counts nothing, whatever follows
 // it, 就 or 才, a mark or the next clause: "我一看就懂", "他一听就明白了", "一问才知道", "我一看，原来是他",
 // "一听这话他笑了", "她一喝水就哭了", "他一进来大家都站起来了" (a numeral counts without a measure only before
-// another one: "一加一", "一到十" are a sum and a range). After the one who acts or an adverb, a verb of two
-// characters that starts with a counter, or a word of such a counter and its object, says it too before 就, 便 or
-// 才 up to four characters on or a mark ("他一回头就走了", "他一开口，大家都笑了", "她一回家就哭了", "他一张嘴就走了":
-// 张 opens the mouth). Otherwise the counter counts what follows it ("一张大桌子就够了", "一张纸就够了",
-// "他一分钟就跑完了", "他一包烟就抽完了").
+// another one or after 从: "一加一", "一到十", "从一数到十" are a sum and ranges). After the one who acts or an
+// adverb, a verb of two characters that starts with a counter, or a word of such a counter and its object, says
+// it too before 就, 便 or 才 up to four characters on or a mark ("他一回头就走了", "他一开口，大家都笑了",
+// "她一回家就哭了", "他一张嘴就走了": 张 opens the mouth). Otherwise the counter counts what follows it
+// ("一张大桌子就够了", "一张纸就够了", "他一分钟就跑完了", "他一包烟就抽完了").
 bool asSoonAs(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::size_t kLongestAction = 4;
   static constexpr std::u32string_view kResults = U"就便才";
   if (to != from + 1 || chars[from] != U'一' || to >= chars.size()) return false;
+  // After 从 the 一 starts a range ("从一数到十").
+  if (from > 0 && chars[from - 1] == U'从') return false;
   if (isVerb(chars, to)) {
     const std::size_t after = to + 1;
     return after == chars.size() || !(is_numeral(chars[after]) || (chars[after] >= U'0' && chars[after] <= U'9'));
@@ -702,6 +708,17 @@ bool allOver(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return chars[from - 1] == U'了' && from >= 2 && isIdeograph(chars[from - 2]) && !is_numeral(chars[from - 2]);
 }
 
+// An adverb or a word of degree, 有 and 一套 with nothing counted after them say "has a knack" and count nothing: "这人真有一套",
+// "他很有一套", "还真有一套嘛". A set is counted with what it is ("真有一套房子"), with no adverb ("我有一套") or as
+// more than one ("真有两套").
+bool aKnack(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to != from + 1 || chars[from] != U'一' || from < 2 || chars[from - 1] != U'有' || to >= chars.size() || chars[to] != U'套') {
+    return false;
+  }
+  return (afterDegree(chars, from - 1) || std::binary_search(std::begin(kAdverbs), std::end(kAdverbs), chars.bytes(from - 2, from - 1))) &&
+         nothingCountedAt(chars, to + 1);
+}
+
 // A lone 一 between a verb said twice, 了 after the first or not, says the action is done a little, and
 // counts nothing: "聊一聊" (have a chat), "查一查", "走一走", "笑了一笑", "静一静", "数一数". The verb is one
 // character that is no numeral and no unit of a date or a time ("三月一月" lists months).
@@ -897,8 +914,8 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          wholeOf(chars, from, to) || oneOfMine(chars, from, to) || firstHand(chars, from, to) ||
          aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to) ||
          oneGroup(chars, from, to) || ofQuality(chars, from, to) || allOver(chars, from, to) ||
-         bothEnds(chars, from, to) || shareOfTen(chars, from, to) || namedWithYuan(chars, from, to) ||
-         namesAShape(chars, from, to) || saying::in_saying(chars, from, to) ||
+         bothEnds(chars, from, to) || shareOfTen(chars, from, to) || aKnack(chars, from, to) || namedWithYuan(chars, from, to) ||
+         namesAShape(chars, from, to) || saying::in_saying(chars, from, to) || title::in_title(chars, from, to) ||
          cjk::in_paired_ones(chars, from, to, is_numeral, kRates, kCompoundUnits, countedAfterACounter) ||
          cjk::in_approximate_pair(chars, from, to, is_numeral, kDateUnits);
 }

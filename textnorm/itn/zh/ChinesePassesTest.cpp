@@ -191,7 +191,7 @@ TEST(ChinesePipeline, WordsBeforeADateCharacterAndCountersSaidTwiceStay) {
       {"每一次", "每一次"},
       // Dates and counts.
       {"一月一日", "1月1日"}, {"三年", "3年"}, {"二零二四年三月五日", "2024年3月5日"}, {"一个人", "1个人"},
-      {"一个两个三个", "1个2个3个"}, {"十一个十一个", "11个11个"}, {"一元", "¥1"}, {"三个三个", "3个3个"},
+      {"一个两个三个", "1个2个3个"}, {"十一个十一个", "11个11个"}, {"一千个一个", "1,000个一个"}, {"一元", "¥1"}, {"三个三个", "3个3个"},
       {"一个人两个人", "1个人2个人"}, {"每一百人", "每100人"}, {"每三天", "每3天"},
   };
   checkInFrames(frames, forms);
@@ -298,7 +298,7 @@ TEST(ChinesePipeline, DigitsSaidOneByOneStandingAloneAreWrittenAsDigits) {
       // Kept: counting up or down, a word, beside a numeral or a point, two digits, past 20.
       {"一二三", "一二三"}, {"五四三二一", "五四三二一"}, {"九一八事变", "九一八事变"}, {"一五一十", "一五一十"},
       {"三点一四一五", "3.1415"}, {"一九二点一六八点零点一", "192.168.0.1"}, {"一二", "一二"}, {"三四个", "三四个"},
-      {ones + "一", ones + "一"}, {"二十一二三", "二十一二三"}, {"0三零二", "0三零二"}, {"9三零二", "9三零二"},
+      {ones + "一", ones + "一"}, {"二十一二三", "二十一二三"}, {"0三零二", "0三零二"}, {"9三零二", "9三零二"}, {"三零二.五", "三零二.5"},
   };
   checkInFrames(frames, forms);
 }
@@ -328,6 +328,8 @@ TEST(ChinesePipeline, OneThatPicksOutStays) {
     }
   }
   checkInFrames(frames, forms);
+  // 上 and 一 that end the text pick nothing out.
+  EXPECT_EQ(normalize_zh("他排在上一"), "他排在上1");
 }
 
 // A numeral that says no number where it stands keeps its characters in every frame: 一点 "a little"
@@ -456,6 +458,19 @@ TEST(ChinesePipeline, LunarDatesStayInWords) {
   checkInFrames(frames, forms);
 }
 
+// The numerals of a title stay: between the marks of a title, and in a tale's name told or read before what
+// it is; a count outside the marks, after 了, or of a counter alone before the tale reads.
+TEST(ChinesePipeline, TitlesKeepTheirNumerals) {
+  const std::pair<const char*, const char*> frames[] = {{"", ""}, {"我说", "。"}, {"昨天", "吧"}};
+  const std::pair<const char*, const char*> forms[] = {
+      {"读了《三只小猪》", "读了《三只小猪》"}, {"《白雪公主和七个小矮人》", "《白雪公主和七个小矮人》"}, {"〈一千零一夜〉", "〈一千零一夜〉"},
+      {"讲三只小猪的故事", "讲三只小猪的故事"}, {"读一千零一夜的传说", "读一千零一夜的传说"}, {"听七个小矮人的童话", "听七个小矮人的童话"},
+      {"《一》和三本书", "《一》和3本书"}, {"三本书《一》", "3本书《一》"}, {"讲了三个人的故事", "讲了3个人的故事"},
+      {"讲七国的故事", "讲7国的故事"}, {"讲三只小猪", "讲3只小猪"}, {"讲三只小猪，的故事", "讲3只小猪，的故事"},
+  };
+  checkInFrames(frames, forms);
+}
+
 // A licence plate's and a train's number after their names, with the letters that open them, are the
 // code in any order; a train's number before 次 after the letter of its kind without a name.
 TEST(ChinesePipeline, PlatesAndTrainsAreCodes) {
@@ -564,7 +579,7 @@ TEST(ChinesePipeline, OneBeforeAnActionSaysAsSoonAs) {
       {"我一看，原来是他", "我一看，原来是他"}, {"一听这话他笑了", "一听这话他笑了"}, {"他一进来大家都站起来了", "他一进来大家都站起来了"},
       {"一到冬天这里很冷", "一到冬天这里很冷"}, {"我一看时间已经三点了", "我一看时间已经3点了"}, {"一想到明天考试我就紧张", "一想到明天考试我就紧张"},
       {"他一开口，大家都笑了", "他一开口，大家都笑了"}, {"他一回家才知道", "他一回家才知道"}, {"他一开门口大家就笑了", "他1开门口大家就笑了"}, {"她一看", "她一看"},
-      {"一加一", "1加1"}, {"从一到十", "从1到10"}, {"一到3", "1到3"},
+      {"一加一", "1加1"}, {"从一到十", "从1到10"}, {"一到3", "1到3"}, {"从一数到十", "从1数到10"},
       // Counts.
       {"一张纸就够了", "1张纸就够了"}, {"一开口就走", "1开口就走"}, {"给他一张纸就走", "给他1张纸就走"},
       {"让她一回家就走", "让她1回家就走"}, {"买一张票就走", "买1张票就走"}, {"他一分钟就跑完了", "他1分钟就跑完了"},
@@ -575,12 +590,15 @@ TEST(ChinesePipeline, OneBeforeAnActionSaysAsSoonAs) {
 }
 
 // A numeral of a phrase that measures nothing it counts stays: 两头 before an adverb ("both sides"), one digit
-// and 分 before a likeness, a cause or a state (tenths, a share). Beside each, the count of the same characters.
+// and 分 before a likeness, a cause or a state (tenths, a share), 有一套 after an adverb with nothing after it (a
+// knack). Beside each, the count of the same characters.
 TEST(ChinesePipeline, NumeralsOfBothSidesOrAShareStay) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"是啊，", "。"}, {"我觉得", "吧"}};
   const std::pair<const char*, const char*> forms[] = {
       {"两头都不讨好", "两头都不讨好"}, {"两头不讨好", "两头不讨好"}, {"两头也", "两头也"}, {"两头牛", "2头牛"},
       {"买了两头", "买了2头"}, {"三头都", "3头都"}, {"两只都", "2只都"},
+      {"这人真有一套", "这人真有一套"}, {"他很有一套", "他很有一套"}, {"还真有一套嘛", "还真有一套嘛"},
+      {"真有一套房子", "真有1套房子"}, {"我有一套", "我有1套"}, {"真有两套", "真有2套"}, {"真有一本", "真有1本"},
       {"他有三分像他爸", "他有三分像他爸"}, {"七分似", "七分似"}, {"七分靠打拼", "七分靠打拼"}, {"三分天注定", "三分天注定"},
       {"八分饱", "八分饱"}, {"九分醉", "九分醉"}, {"五分熟", "五分熟"}, {"得了三分", "得了3分"}, {"三分钟", "3分钟"},
       {"九十分像", "90分像"}, {"两分像", "两分像"}, {"三秒像", "3秒像"},
