@@ -36,8 +36,8 @@ struct PairWords {
   // What stands for it where the score with its mark could be read as a clock time ("13:11"),
   // which the grammars read so unless a ratio word stands by; empty where the mark is kept.
   std::string_view clockScoreMark;
-  // Lower case: the parts of a text a pair right after numbers from one to the other ("Seite
-  // 3-5"), which the grammars leave where no unit follows.
+  // Lower case: the parts of a text, or the rooms and platforms, a pair right after numbers from
+  // one to the other ("Seite 3-5", "Zimmer 101-105"), which the grammars leave where no unit follows.
   std::vector<std::string_view> partWords;
   // Lower case: the articles of one thing, after which a pair that does not go up is a score
   // ("El 3-1 final").
@@ -55,7 +55,8 @@ const PairWords kGerman{"de", '.', ',', "bis", "",
                         3,
                         ":",
                         " zu ",
-                        {"seite", "seiten", "s.", "kapitel", "paragraf", "paragrafen", "paragraph", "paragraphen", "absatz", "absätze"},
+                        {"seite", "seiten", "s.", "kapitel", "paragraf", "paragrafen", "paragraph", "paragraphen", "absatz", "absätze", "zimmer",
+                         "raum", "räume", "gleis", "gleise", "nummern"},
                         {"das", "ein"}};
 const PairWords kSpanish{"es", '.', ',', "a", "",
                          {{"entre", "y"}, {"de", "a"}, {"desde", "hasta"}},
@@ -69,7 +70,8 @@ const PairWords kSpanish{"es", '.', ',', "a", "",
                          3,
                          ":",
                          " a ",
-                         {"página", "páginas", "pág.", "págs.", "capítulo", "capítulos", "cap.", "caps."},
+                         {"página", "páginas", "pág.", "págs.", "capítulo", "capítulos", "cap.", "caps.", "habitación", "habitaciones",
+                          "aula", "aulas"},
                          {"el", "un"}};
 const PairWords kFrench{"fr", ' ', ',', "à", "",
                         {{"entre", "et"}, {"de", "à"}, {"du", "au"}},
@@ -82,7 +84,7 @@ const PairWords kFrench{"fr", ' ', ',', "à", "",
                         3,
                         ":",
                         " à ",
-                        {"page", "pages", "p.", "pp.", "chapitre", "chapitres", "chap."},
+                        {"page", "pages", "p.", "pp.", "chapitre", "chapitres", "chap.", "chambre", "chambres", "salle", "salles"},
                         {"le", "un"}};
 const PairWords kItalian{"it", '.', ',', "a", "da",
                          {{"tra", "e"}, {"fra", "e"}, {"da", "a"}, {"dal", "al"}, {"dalle", "alle"}, {"dai", "ai"},
@@ -96,7 +98,8 @@ const PairWords kItalian{"it", '.', ',', "a", "da",
                          3,
                          ":",
                          " a ",
-                         {"pagina", "pagine", "pag.", "pagg.", "pp.", "capitolo", "capitoli", "cap."},
+                         {"pagina", "pagine", "pag.", "pagg.", "pp.", "capitolo", "capitoli", "cap.", "camera", "camere", "stanza",
+                          "stanze", "aula", "aule"},
                          {"il", "lo", "un", "uno"}};
 // Hindi says a score's two counts one after the other ("3-2 से जीता" -> "तीन दो से जीता"): its ratio
 // word says a proportion, which a score is not.
@@ -543,7 +546,9 @@ std::string with_opened_year_joins(std::string_view written, std::string spoken)
 std::string with_read_dashed_pairs(std::string_view typed, std::string_view code) {
   const PairWords* words = wordsOf(code);
   const std::string text = code == "de" ? withDashedYearRanges(typed) : std::string(typed);
-  if (words == nullptr || text.find_first_of("-\xE2") == std::string_view::npos) return text;
+  // Hindi writes a score with a colon too ("2:0 से हारी"), which is read as one only where it is a score.
+  const bool colonScores = code == "hi";
+  if (words == nullptr || text.find_first_of(colonScores ? "-\xE2:" : "-\xE2") == std::string_view::npos) return text;
   const std::vector<std::string_view> sentence = words_parted_by_blanks(text);
   std::optional<ScoreCues> cues;  // found at the first pair
   std::string out;
@@ -558,6 +563,20 @@ std::string with_read_dashed_pairs(std::string_view typed, std::string_view code
     }
     const std::string word(sentence[i]);
     const auto pair = pairOf(std::string_view(word).substr(sign.size()), *words);
+    if (!pair && colonScores) {
+      const std::size_t colon = word.find(':');
+      const bool digitsAround = colon != std::string::npos && colon > 0 && colon + 1 < word.size() && isDigit(word[colon - 1]) && isDigit(word[colon + 1]);
+      const auto scored = digitsAround ? pairOf(word.substr(0, colon) + "-" + word.substr(colon + 1), *words) : std::nullopt;
+      if (!cues && scored) cues = scoreCuesOf(sentence, *words);
+      // A clock's shape too, so its result's word stands right beside it ("स्कोर 3:20", "3:20 से
+      // हराया"; "3:20 से पहले हराया" is a time).
+      const auto scoreWordAt = [&](std::size_t k) { return k < sentence.size() && listedIn(words->scoreWords, bare_word(sentence[k])); };
+      const bool beside = (i > 0 && scoreWordAt(i - 1)) || (i + 1 < sentence.size() && listedIn(words->scoreFollowers, bare_word(sentence[i + 1])) && scoreWordAt(i + 2));
+      if (scored && beside && isScore(sentence, i, *scored, *words, *cues)) {
+        out.append(scored->first).append(words->scoreMark).append(scored->second).append(scored->rest);
+        continue;
+      }
+    }
     if (!pair) {
       out.append(sentence[i]);
       continue;

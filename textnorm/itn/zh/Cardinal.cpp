@@ -801,7 +801,8 @@ bool describedAt(const cjk::ScalarText& chars, std::size_t at) {
 }
 
 // A lone 一 and a counter after the copula 是 that follows its subject, a demonstrative, a person or a pair
-// ("他们俩"), and before what they describe, say "a": "这是一种感觉", "他是一个好人". A count of time or a clock counts
+// ("他们俩"), and before what they describe, say "a": "这是一种感觉", "他是一个好人", also a word that opens with a
+// numeral counting nothing, "这是一个三元组". A count of time or a clock counts
 // ("这是一年前的事"), and so does a 一 after 是 of another word ("真是一个人"), or one that ends the
 // clause or stands before a particle, 的, 半 or 多 ("那是一个吧", "是一个半").
 bool indefinite(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -812,7 +813,8 @@ bool indefinite(const cjk::ScalarText& chars, std::size_t from, std::size_t to) 
   if (kCountingCharacters.find(chars[to]) == std::u32string_view::npos || kTimeUnits.find(chars[to]) != std::u32string_view::npos) {
     return false;
   }
-  return describedAt(chars, to + 1);
+  const std::size_t next = to + 1;
+  return describedAt(chars, next) || (is_numeral(chars[next]) && in_word(chars, next, chars.runEnd(next, is_numeral)));
 }
 
 // A plural or a pair before 是, then 一 and a counter of a group, say they belong together, also where the
