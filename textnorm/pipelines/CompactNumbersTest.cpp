@@ -23,6 +23,8 @@ TEST(CompactNumbers, ScaledRangesWriteTheRangeWord) {
       {"A1-2万", "A1-2万"},           {"1.1-2万", "1.1到2万"},        {"3:1-2万", "3:1-2万"},           {"1万ー2万", "1万ー2万"},
       {"1万，2-3", "1万，2-3"},       {"1万是很多的钱-2万", "1万是很多的钱-2万"}, {"z1-2万", "z1-2万"}, {"Z1-2万", "Z1-2万"},
       {"1万人民币-2万人民币", "1万人民币到2万人民币"}, {"1万元人民币-2万元人民币", "1万元人民币-2万元人民币"},
+      // The word after the first side's scale at its longest, ten bytes, and past it.
+      {"1万abcdefghij-2万", "1万abcdefghij到2万"}, {"1万abcdefghijk-2万", "1万abcdefghijk-2万"},
   };
   for (const auto& [written, said] : chinese) EXPECT_EQ(withScaledRanges(written, kChinese), said) << written;
   const std::pair<const char*, const char*> japanese[] = {

@@ -14,9 +14,13 @@ constexpr unsigned long kFirstYear = 1100, kLastYear = 1999;
 constexpr std::string_view kYearWord = "सन ";
 // The marks that close a sentence before the next one opens ("।", "॥", ".", "?", "!").
 constexpr std::string_view kSentenceEnds[] = {"।", "॥", ".", "?", "!"};
-// "In", "since", after a year; and the words of comparison after "से" that make the number a count,
-// as "से" after "में" does ("1985 में से 12": twelve of the 1985).
-constexpr std::string_view kAfterYear[] = {"में", "से"};
+// "In", "since", "until" after a year; and the words of comparison after "से" that make the number a
+// count, as "से" after "में" does ("1985 में से 12": twelve of the 1985).
+constexpr std::string_view kAfterYear[] = {"में", "से", "तक"};
+// After the pronoun of a sentence's subject a year is one since or until which it holds ("वह 1999 से
+// यहाँ है"); "में" there is also the price a thing went for ("वह 1500 में बिका").
+constexpr std::string_view kSubjects[] = {"मैं", "हम", "वह", "वो", "यह", "ये", "वे", "तुम", "तू", "आप"};
+constexpr std::string_view kAfterSubject[] = {"से", "तक"};
 constexpr std::string_view kSince = "से";
 constexpr std::string_view kComparisons[] = {"ज़्यादा", "ज्यादा", "अधिक", "कम", "ऊपर", "नीचे", "बड़ा", "छोटा"};
 
@@ -63,15 +67,22 @@ std::string with_hindi_years_said(std::string_view text, const std::function<std
     // After a month's name and its comma.
     const bool afterMonth = yearEndsWith(text, at, ", ") &&
                             std::any_of(months.begin(), months.end(), [&](std::string_view month) { return yearEndsWith(text, at - 2, month); });
-    // Opening a sentence before "में" or "से", but "से" and a comparison.
+    // Opening a sentence before "में", "से" or "तक", or after a subject's pronoun before "से" or "तक",
+    // but "से" and a comparison.
     std::size_t open = at;
     while (open > 0 && text[open - 1] == ' ') --open;
     const bool opens = open == 0 || std::any_of(std::begin(kSentenceEnds), std::end(kSentenceEnds), [&](std::string_view mark) { return yearEndsWith(text, open, mark); });
+    const auto subjectBefore = [&] {
+      const std::size_t wordStart = text.rfind(' ', open - 1);
+      const std::string_view before = text.substr(wordStart == std::string_view::npos ? 0 : wordStart + 1, open - (wordStart == std::string_view::npos ? 0 : wordStart + 1));
+      return std::find(std::begin(kSubjects), std::end(kSubjects), before) != std::end(kSubjects);
+    };
     const std::string_view next = yearWordAfter(text, end);
     const std::string_view afterNext = yearWordAfter(text, end + 1 + next.size());
     const bool inOrSince = std::find(std::begin(kAfterYear), std::end(kAfterYear), next) != std::end(kAfterYear) && afterNext != kSince &&
                            !(next == kSince && std::find(std::begin(kComparisons), std::end(kComparisons), afterNext) != std::end(kComparisons));
-    if (value < kFirstYear || value > kLastYear || !(afterMonth || (opens && inOrSince))) {
+    const bool sinceOrUntil = inOrSince && std::find(std::begin(kAfterSubject), std::end(kAfterSubject), next) != std::end(kAfterSubject);
+    if (value < kFirstYear || value > kLastYear || !(afterMonth || (opens && inOrSince) || (!opens && sinceOrUntil && subjectBefore()))) {
       out.append(digits);
       at = end;
       continue;

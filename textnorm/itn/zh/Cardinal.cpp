@@ -167,10 +167,10 @@ constexpr cjk::NumeralWord kNumeralWords[] = {
     {U"每", U"一", U""},  // every single one: "每一个人", "每一天"
     {U"", U"一千零一", U"夜"},  // the Arabian Nights
     // Words whose numeral ranks or names rather than counts, which jieba lists as numbers or not at all:
-    // the head and the deputy ("一把手", "二把手"), single-minded ("一根筋"), a fool ("二货"), star anise
-    // and basil ("八角", "九层塔"), the Four Heavenly Kings ("四大天王").
+    // the head and the deputy ("一把手", "二把手"), single-minded ("一根筋"), a fool ("二货"), a bungler
+    // ("二把刀"), star anise and basil ("八角", "九层塔"), the Four Heavenly Kings ("四大天王").
     {U"", U"一", U"把手"}, {U"", U"二", U"把手"}, {U"", U"一", U"根筋"}, {U"", U"二", U"货"},
-    {U"", U"八", U"角"},   {U"", U"九", U"层塔"}, {U"", U"四", U"大天王"},
+    {U"", U"二", U"把刀"}, {U"", U"八", U"角"},   {U"", U"九", U"层塔"}, {U"", U"四", U"大天王"},
 };
 
 // The words of python3-jieba's dictionary that hold a numeral which counts nothing ("一心一意",
@@ -719,6 +719,14 @@ bool aKnack(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          nothingCountedAt(chars, to + 1);
 }
 
+// A lone 一 and 连 before a number or a verb say "in a row" and count nothing: "一连三天下雨", "一连打了三个电话"
+// (as jieba's "一连几天"). The first company is named with what it is ("一连的战士").
+bool inARow(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
+  if (to != from + 1 || chars[from] != U'一' || to + 1 >= chars.size() || chars[to] != U'连') return false;
+  const char32_t next = chars[to + 1];
+  return is_numeral(next) || (next >= U'0' && next <= U'9') || isAnyVerb(next);
+}
+
 // A lone 一 between a verb said twice, 了 after the first or not, says the action is done a little, and
 // counts nothing: "聊一聊" (have a chat), "查一查", "走一走", "笑了一笑", "静一静", "数一数". The verb is one
 // character that is no numeral and no unit of a date or a time ("三月一月" lists months).
@@ -916,7 +924,7 @@ bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
          wholeOf(chars, from, to) || oneOfMine(chars, from, to) || firstHand(chars, from, to) ||
          aKindOf(chars, from, to) || doneALittle(chars, from, to) || birthOrder(chars, from, to) || placeholderName(chars, from, to) ||
          oneGroup(chars, from, to) || ofQuality(chars, from, to) || allOver(chars, from, to) ||
-         bothEnds(chars, from, to) || shareOfTen(chars, from, to) || aKnack(chars, from, to) || namedWithYuan(chars, from, to) ||
+         bothEnds(chars, from, to) || shareOfTen(chars, from, to) || aKnack(chars, from, to) || inARow(chars, from, to) || namedWithYuan(chars, from, to) ||
          namesAShape(chars, from, to) || saying::in_saying(chars, from, to) || title::in_title(chars, from, to) ||
          cjk::in_paired_ones(chars, from, to, is_numeral, kRates, kCompoundUnits, countedAfterACounter) ||
          cjk::in_approximate_pair(chars, from, to, is_numeral, kDateUnits);

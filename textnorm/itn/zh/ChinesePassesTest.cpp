@@ -591,7 +591,7 @@ TEST(ChinesePipeline, OneBeforeAnActionSaysAsSoonAs) {
 
 // A numeral of a phrase that measures nothing it counts stays: 两头 before an adverb ("both sides"), one digit
 // and 分 before a likeness, a cause or a state (tenths, a share), 有一套 after an adverb with nothing after it (a
-// knack). Beside each, the count of the same characters.
+// knack), 一连 before a number or a verb (in a row). Beside each, the count of the same characters.
 TEST(ChinesePipeline, NumeralsOfBothSidesOrAShareStay) {
   const std::pair<const char*, const char*> frames[] = {{"", ""}, {"是啊，", "。"}, {"我觉得", "吧"}};
   const std::pair<const char*, const char*> forms[] = {
@@ -599,6 +599,8 @@ TEST(ChinesePipeline, NumeralsOfBothSidesOrAShareStay) {
       {"买了两头", "买了2头"}, {"三头都", "3头都"}, {"两只都", "2只都"},
       {"这人真有一套", "这人真有一套"}, {"他很有一套", "他很有一套"}, {"还真有一套嘛", "还真有一套嘛"},
       {"真有一套房子", "真有1套房子"}, {"我有一套", "我有1套"}, {"真有两套", "真有2套"}, {"真有一本", "真有1本"},
+      {"一连三天下雨", "一连3天下雨"}, {"一连5天", "一连5天"}, {"一连打了三个电话", "一连打了3个电话"},
+      {"一连的战士", "1连的战士"}, {"两连三天", "2连3天"}, {"一连", "1连"},
       {"他有三分像他爸", "他有三分像他爸"}, {"七分似", "七分似"}, {"七分靠打拼", "七分靠打拼"}, {"三分天注定", "三分天注定"},
       {"八分饱", "八分饱"}, {"九分醉", "九分醉"}, {"五分熟", "五分熟"}, {"得了三分", "得了3分"}, {"三分钟", "3分钟"},
       {"九十分像", "90分像"}, {"两分像", "两分像"}, {"三秒像", "3秒像"},
@@ -802,7 +804,7 @@ TEST(ChinesePipeline, OneAndAMeasureThatCountsNothingStay) {
       {"一只手", "1只手"}, {"第一章", "第1章"}, {"两手资料", "2手资料"},
       {"一种感觉", "一种感觉"}, {"有一种感觉", "有一种感觉"}, {"给人一种亲切感", "给人一种亲切感"},
       {"三种感觉", "3种感觉"}, {"只有一种", "只有1种"}, {"一种的", "1种的"},
-      {"一把手", "一把手"}, {"二把手", "二把手"}, {"一根筋", "一根筋"}, {"二货", "二货"}, {"八角", "八角"},
+      {"一把手", "一把手"}, {"二把手", "二把手"}, {"一根筋", "一根筋"}, {"二货", "二货"}, {"他是个二把刀", "他是个二把刀"}, {"八角", "八角"},
       {"九层塔", "九层塔"}, {"四大天王", "四大天王"},
       {"一根绳子", "1根绳子"}, {"八角钱", "8角钱"}, {"九层楼", "9层楼"}, {"四大优势", "4大优势"}, {"三货", "3货"},
   };
