@@ -758,14 +758,17 @@ bool nameBeforeModel(const std::vector<Pretoken>& tokens, std::size_t start, std
          !tn::en::measure::UNITS().count(std::string(next)) && !pluralCountedNoun(next);
 }
 
-// A number glued to a capital that writes a unit of electricity short after a place's noun or a
-// name is a label of that place ("Flat 5A", "Seat 12V", "Ward 3W"): its letter is said as it
-// stands, no unit.
+// A number glued to a capital that writes a unit of electricity short after a name, a place's noun
+// or "flat", or after a copula with such a noun in its clause, is a label of that place ("Gate 5A",
+// "Flat 12A", "My seat is 14A", "Ward 3W"): its letter is said as it stands, no unit.
 std::optional<std::string> labelOfPlace(const std::vector<Pretoken>& tokens, std::size_t start, const std::string& text) {
+  static constexpr std::string_view kFlats[] = {"flat", "flats"};
   if (text.size() < 2 || !tn::en::measure::only_attached(text.substr(text.size() - 1))) return std::nullopt;
   const std::string_view number = std::string_view(text).substr(0, text.size() - 1);
   if (!tn::en::allDigits(number) || number[0] == '0') return std::nullopt;
-  const bool place = listed(kPlaceNouns, loweredWordBefore(tokens, start)) ||
+  const std::string before = loweredWordBefore(tokens, start);
+  const bool place = listed(kPlaceNouns, before) || listed(kFlats, before) ||
+                     (is_copula("en", before) && (cueBefore(tokens, start, kPlaceNouns) || cueBefore(tokens, start, kFlats))) ||
                      (nameBefore(tokens, start) && !is_a_verb("en", lowered(tokens[start - 1]), true));
   const auto words = place ? tn::en::cardinal::parse(number) : std::nullopt;
   return words ? std::optional(*words + " " + text.back()) : std::nullopt;
@@ -1003,11 +1006,17 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   if (text.size() == 3 && tn::en::allDigits(text) && text[0] != '0' && (listed(kPlaceNouns, before) || nameBeforeModel(tokens, start, end))) {
     return tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text)));
   }
-  // The label of a fiscal year glued to its year is said before it ("FY2024").
-  if (const std::size_t digits = text.size() >= 4 ? text.size() - 4 : 0; digits > 0 && tn::en::allDigits(text.substr(digits)) &&
-                                                                         text[digits] != '0' && periodLabel(quillory::text::toLower(text.substr(0, digits)))) {
-    const std::string label = text.substr(0, digits);
-    if (std::all_of(label.begin(), label.end(), isLetter)) return label + " " + tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(text.substr(digits))));
+  // The label of a fiscal year glued to its year is said before it ("FY2024"), as before the two
+  // years of one fiscal year, said as a season is ("FY2024/25" is "FY twenty twenty four to
+  // twenty five").
+  if (const std::size_t digits = std::min(text.find_first_of("0123456789"), text.size()); digits > 0 && digits < text.size() &&
+                                                                                         periodLabel(quillory::text::toLower(text.substr(0, digits)))) {
+    const std::string label = text.substr(0, digits), years = text.substr(digits);
+    const bool year = years.size() == 4 && tn::en::allDigits(years) && years[0] != '0';
+    const auto season = year ? std::nullopt : tn::en::date::season(years);
+    if (std::all_of(label.begin(), label.end(), isLetter) && (year || season)) {
+      return label + " " + (year ? tn::en::date::verbalize_year(static_cast<uint32_t>(std::stoi(years))) : *season);
+    }
   }
 
   const bool verbBefore = is_a_verb("en", before, true) || has_a_past_ending("en", before);
@@ -1183,8 +1192,12 @@ std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std
   // A month and a day without a year is a date only where a word of dates governs it; elsewhere
   // the pair is a fraction or a mark out of the second ("He got 11/20").
   if (tn::en::date::is_month_and_day(text) && !listed(kDateWordsBefore, before)) return tn::en::fraction::parse(text);
-  // Right after a telephone word a service number is said digit by digit ("Call 911").
-  if (serviceNumber(text) && telephone_cue_before(tokens, start, true)) {
+  // Right after a telephone word a service number is said digit by digit ("Call 911"), and so it
+  // is between a determiner and a noun of a call to it ("Make a 911 call", "the 999 operator"; "We
+  // had 911 calls" counts them).
+  static constexpr std::string_view kCallNouns[] = {"call", "operator", "dispatcher"};
+  const bool callNamed = (before == "a" || is_determiner("en", before, false)) && listed(kCallNouns, after);
+  if (serviceNumber(text) && (telephone_cue_before(tokens, start, true) || callNamed)) {
     return tn::en::spell_digits(text);
   }
   // A year of whole hundreds after a word of years or before an era is said in hundreds ("In

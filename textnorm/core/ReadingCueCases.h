@@ -336,6 +336,13 @@ inline SpokenCases telephone_cue_cases() {
       {"We had 911 calls.", "We had nine hundred and eleven calls."},
       {"Call me on 911.", "Call me on nine hundred and eleven."},
   });
+  // A service number before a noun of a call to it is said digit by digit too.
+  for (const std::string noun : {"call", "operator", "dispatcher"}) {
+    cases.emplace_back("Make a 911 " + noun + " now.", "Make a nine one one " + noun + " now.");
+    cases.emplace_back("The 999 " + noun + ".", "The nine nine nine " + noun + ".");
+  }
+  cases.insert(cases.end(), {{"A 112 page book.", "A one hundred and twelve page book."}, {"Make a 912 call.", "Make a nine hundred and twelve call."},
+                             {"We had 911 calls.", "We had nine hundred and eleven calls."}, {"His 911 call.", "His nine one one call."}});
   return cases;
 }
 
@@ -524,7 +531,7 @@ inline SpokenCases ordinal_range_cases() {
                                                        {"5-7th", "fifth|seventh"},        {"1-3rd", "first|third"},
                                                        {"21-22nd", "twenty first|twenty second"}, {"100-101st", "one hundredth|one hundred first"}};
   const std::pair<std::string, std::string> frames[] = {{"the ", " of May"}, {"", " place"}, {"It was ", "."}, {"between ", ""},
-                                                        {"between the ", " of May"}};
+                                                        {"between the ", " of May"}, {"", ""}};
   SpokenCases cases;
   for (const auto& [written, said] : forms) {
     const std::string first = said.substr(0, said.find('|')), second = said.substr(said.find('|') + 1);
@@ -645,6 +652,11 @@ inline SpokenCases clock_year_and_count_cases() {
                              {"In FY2024 we grew.", "In FY twenty twenty four we grew."},
                              {"fy2023 results", "fy twenty twenty three results"},
                              {"FY0123 results", "FY zero one two three results"},
+                             // The two years of a fiscal year glued to its label are said as a season.
+                             {"FY2024/25 results.", "FY twenty twenty four to twenty five results."},
+                             {"In FY1999/2000 we grew.", "In FY nineteen ninety nine to two thousand we grew."},
+                             {"fy2009/10 results", "fy two thousand nine to ten results"},
+                             {"FY2024/26 results", "FY two zero two four/twenty six results"},
                              // The year of an event or a plan after its name; a word of the clause, a
                              // code's or a place's before four digits is none.
                              {"Expo 2025 opens.", "Expo twenty twenty five opens."},
@@ -1320,6 +1332,10 @@ inline SpokenCases glued_unit_cases() {
                              {"A 5A fuse.", "A five amp fuse."},
                              {"Gate 5A is free.", "Gate five A is free."},
                              {"Unit 5A", "Unit five A"},
+                             {"I live in Flat 12A.", "I live in Flat twelve A."},
+                             {"My seat is 14A.", "My seat is fourteen A."},
+                             {"The room has a 13A plug.", "The room has a thirteen amp plug."},
+                             {"The fuse is 13A.", "The fuse is thirteen amps."},
                              {"Seat 12V", "Seat twelve V"},
                              {"Ward 3W.", "Ward three W."},
                              {"Use 5A.", "Use five amps."},

@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 #include "textnorm/core/CountedNoun.h"
 #include "textnorm/core/SpokenCode.h"
+#include "textnorm/core/UnitRange.h"
 #include "textnorm/core/WordList.h"
 
 #include <algorithm>
@@ -221,8 +222,18 @@ std::string with_short_prices_apart(std::string_view text, std::string_view lang
     while (nextEnd < text.size() && std::string_view(" /.,;:!?)").find(text[nextEnd]) == std::string_view::npos) ++nextEnd;
     const std::string_view next = text[end] == ' ' && end + 1 < text.size() ? text.substr(end + 1, nextEnd - end - 1) : std::string_view();
     const std::string nextLower = quillory::text::toLower(next);
+    // A sign or a word of measure after it makes the number a measure ("Il fait 1,80 m.").
+    static constexpr std::string_view kMeasures[] = {
+        "meter",      "metre",      "metres",      "mètre",      "mètres",      "metro",      "metros",     "kilo",
+        "kilos",      "kilogramm",  "kilogramme",  "kilogrammes", "kilogramo",  "kilogramos", "gramm",      "gramme",
+        "grammes",    "gramo",      "gramos",      "liter",       "litre",      "litres",     "litro",      "litros",
+        "zentimeter", "centimètre", "centimètres", "centímetro",  "centímetros", "kilometer", "kilomètre",  "kilomètres",
+        "kilómetro",  "kilómetros", "stunde",      "stunden",     "heure",       "heures",    "hora",       "horas",
+        "grad",       "degré",      "degrés",      "grado",       "grados",      "meters",    "kilograms",  "liters",
+        "hours",      "degrees"};
+    const bool measure = !next.empty() && (unit_sign_at(next, 0, true).size() == next.size() || listed(kMeasures, nextLower));
     const bool wordAfter = !next.empty() && (*cue == PriceCue::Copula ? listed(kEach, nextLower)
-                                                                      : !listed(kNamedAfter, nextLower) && !currencyCode(next));
+                                                                      : !listed(kNamedAfter, nextLower) && !currencyCode(next) && !measure);
     if ((!clauseEnds && !wordAfter) || (clauseEnds && end + 1 < text.size() && text[end] != ')' && digit(end + 1))) {
       at = end - 1;
       continue;

@@ -137,6 +137,14 @@ TEST(WrittenShortPrice, OtherAmountsKeepTheirDecimal) {
       {"it", "Costa 12,50."},
   };
   for (const auto& [language, written] : kept) EXPECT_EQ(with_short_prices_apart(written, language), written) << language << ": " << written;
+  // After a verb of costing or making too, a sign or a word of measure makes a measure.
+  const std::pair<const char*, const char*> measures[] = {
+      {"fr", "Il fait 1,80 m."},     {"fr", "La pièce fait 12,50 m²."}, {"fr", "Le colis fait 2,30 kg."},
+      {"fr", "Ça fait 2,50 km."},    {"fr", "Ça fait 2,50 mètres."},    {"de", "Das macht 2,50 kg."},
+      {"de", "Das macht 2,50 Meter."}, {"de", "Es kostet 4,99 %."},     {"en", "It costs 2.50 m."},
+      {"en", "It costs 2.50 meters."}, {"es", "Cuesta 2,50 litros."},   {"es", "Vale 1,50 h."},
+  };
+  for (const auto& [language, written] : measures) EXPECT_EQ(with_short_prices_apart(written, language), written) << language << ": " << written;
 }
 
 }  // namespace

@@ -29,16 +29,6 @@ std::size_t numberEnd(std::string_view text, std::size_t at) {
   return end;
 }
 
-// The unit sign at `at`, or none; a letter glued after it makes it part of a longer word. English
-// writes no clock with an "h", which is its hours there ("2h-3h").
-std::string_view unitAt(std::string_view text, std::size_t at, bool hours) {
-  constexpr std::string_view kHours = "h";
-  for (const std::string_view unit : kUnitSigns) {
-    if (text.compare(at, unit.size(), unit) != 0 || isLetter(byte_at(text, at + unit.size()))) continue;
-    return unit;
-  }
-  return hours && byte_at(text, at) == 'h' && !isLetter(byte_at(text, at + 1)) ? kHours : std::string_view();
-}
 
 // The dash at `at` between the sides, or none.
 std::size_t dashAt(std::string_view text, std::size_t at) {
@@ -54,6 +44,17 @@ bool endsWord(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+// A letter glued after the sign makes it part of a longer word. English writes no clock with an
+// "h", which is its hours there ("2h-3h").
+std::string_view unit_sign_at(std::string_view text, std::size_t at, bool hours) {
+  constexpr std::string_view kHours = "h";
+  for (const std::string_view unit : kUnitSigns) {
+    if (text.compare(at, unit.size(), unit) != 0 || isLetter(byte_at(text, at + unit.size()))) continue;
+    return unit;
+  }
+  return hours && byte_at(text, at) == 'h' && !isLetter(byte_at(text, at + 1)) ? kHours : std::string_view();
+}
+
 std::string with_unit_once_in_ranges(std::string_view text, std::string_view language) {
   const bool hours = language == "en";
   std::string out;
@@ -67,12 +68,12 @@ std::string with_unit_once_in_ranges(std::string_view text, std::string_view lan
       continue;
     }
     const std::size_t firstUnit = firstEnd + (byte_at(text, firstEnd) == ' ' ? 1 : 0);
-    const std::string_view unit = unitAt(text, firstUnit, hours);
+    const std::string_view unit = unit_sign_at(text, firstUnit, hours);
     const std::size_t dash = unit.empty() ? 0 : dashAt(text, firstUnit + unit.size());
     const std::size_t second = firstUnit + unit.size() + dash;
     const std::size_t secondEnd = dash == 0 ? second : numberEnd(text, second);
     const std::size_t secondUnit = secondEnd + (byte_at(text, secondEnd) == ' ' ? 1 : 0);
-    const bool sameUnit = secondEnd > second && unitAt(text, secondUnit, hours) == unit && endsWord(text, secondUnit + unit.size());
+    const bool sameUnit = secondEnd > second && unit_sign_at(text, secondUnit, hours) == unit && endsWord(text, secondUnit + unit.size());
     if (!sameUnit) {
       out.append(text.substr(at, firstEnd - at));
       at = firstEnd;

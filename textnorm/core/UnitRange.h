@@ -18,4 +18,8 @@ namespace textnorm {
 // ("10am-2pm", "5 kg-8 lb"), as does a range whose dash has blanks around it.
 std::string with_unit_once_in_ranges(std::string_view text, std::string_view language);
 
+// The sign of measure at `at` of `text` ("kg", "m²", "%", "°C"; one of the signs above, and the
+// hour's "h" where `hours`) with no letter glued after it, or none.
+std::string_view unit_sign_at(std::string_view text, std::size_t at, bool hours);
+
 }  // namespace textnorm

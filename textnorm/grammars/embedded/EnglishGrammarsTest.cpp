@@ -1194,5 +1194,21 @@ TEST(EnglishGrammars, ARangeWithItsUnitOnBothSidesSaysItOnce) {
   }
 }
 
+// A URL's query and fragment are read as its path is, each mark ("?", "=", "&", "#") as its word,
+// in every frame; a question mark after the address ends the sentence.
+TEST(EnglishGrammars, AQueryAndAFragmentAreReadAsThePathIs) {
+  const std::pair<std::string, std::string> urls[] = {
+      {"https://example.com/?q=cats", "HTTPS colon slash slash example dot com slash question mark q equals cats"},
+      {"example.com/page#top", "example dot com slash page hash top"},
+      {"https://www.example.com/path?x=1", "HTTPS colon slash slash WWW dot example dot com slash path question mark x equals one"},
+      {"www.example.com/a?b=c&d=e", "WWW dot example dot com slash a question mark b equals c ampersand d equals e"},
+      {"example.com/#top", "example dot com slash hash top"}};
+  const std::pair<std::string, std::string> frames[] = {{"Visit ", " today."}, {"See ", " now."}, {"(", ")"}, {"Type ", " in the bar."}};
+  for (const auto& [written, said] : urls) {
+    for (const auto& [before, after] : frames) expectBothRoadsSay(before + written + after, before + said + after);
+  }
+  expectBothRoadsSay("Is it example.com/page?", "Is it example dot com slash page?");
+}
+
 }  // namespace
 }  // namespace textnorm::grammars

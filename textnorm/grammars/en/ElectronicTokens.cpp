@@ -74,11 +74,13 @@ Fst spokenToken(bool inside, bool last) {
   return unite({spokenWord(inside, last), withoutLeadingSpace(mixed)});
 }
 
-// speak_url: pieces and the separators ".", "/" and ":" spoken as words; a file extension that
-// ends the text after a "." in capitals.
+// speak_url: pieces and the separators ".", "/", ":" and those of a query and a fragment ("?",
+// "=", "#") spoken as words; a file extension that ends the text after a "." in capitals.
 Fst spokenUrl(bool inside) {
   const Fst piece = sequence({insert(" "), spokenToken(inside, false)});
-  const Fst separator = unite({cross(".", " dot"), cross("/", " slash"), cross(":", " colon")});
+  Pairs separators;
+  for (const auto& [mark, word] : words::url_separators()) separators.emplace_back(std::string(1, mark), " " + std::string(word));
+  const Fst separator = mapOf(separators);
   const Fst body = star(sequence({optional(piece), separator}));
   std::vector<Fst> extensions;
   for (const auto extension : words::file_extensions()) {

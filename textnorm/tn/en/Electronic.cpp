@@ -121,6 +121,12 @@ std::string speak_token(std::string_view t, bool inside, bool last) {
   return joined(pieces, " ");
 }
 
+const std::vector<std::pair<char, std::string_view>>& url_separators() {
+  static const std::vector<std::pair<char, std::string_view>> separators{
+      {'.', "dot"}, {'/', "slash"}, {':', "colon"}, {'?', "question mark"}, {'=', "equals"}, {'#', "hash"}};
+  return separators;
+}
+
 std::string speak_url(std::string_view text, bool inside) {
   std::vector<std::string> pieces;
   std::string pending;
@@ -129,9 +135,11 @@ std::string speak_url(std::string_view text, bool inside) {
     pending.clear();
   };
   for (const char c : text) {
-    if (c == '.' || c == '/' || c == ':') {
+    const auto& separators = url_separators();
+    const auto separator = std::find_if(separators.begin(), separators.end(), [&](const auto& s) { return s.first == c; });
+    if (separator != separators.end()) {
       flush();
-      pieces.emplace_back(c == '.' ? "dot" : c == '/' ? "slash" : "colon");
+      pieces.emplace_back(separator->second);
     } else {
       pending += c;
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace textnorm::tn::en::electronic {
@@ -12,6 +13,9 @@ namespace textnorm::tn::en::electronic {
 std::optional<std::string> parse(std::string_view text);
 std::string speak_word(std::string_view letters, bool inside, bool last);
 std::string speak_token(std::string_view token, bool inside, bool last);
+// The marks that part the pieces of a URL, each with its word: the host's and the path's (".",
+// "/", ":") and those of a query and a fragment ("?", "=", "#"), which a path says as it says "/".
+const std::vector<std::pair<char, std::string_view>>& url_separators();
 std::string speak_url(std::string_view text, bool inside);
 std::string speak_domain(std::string_view text, bool inside);
 std::optional<std::string> speak_email(std::string_view text);
