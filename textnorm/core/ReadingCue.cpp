@@ -903,7 +903,11 @@ std::optional<std::string> singularBeforeItsNoun(const std::vector<Pretoken>& to
   if (listed(kJoins, before)) return std::nullopt;
   const bool governed = before == "a" || before == "an" || before == "her" || before == "that" ||
                         is_determiner("en", before, false) || countBefore(before);
-  if (!nounItDescribes(next)) return std::nullopt;
+  // "can" with no verb after it is the noun of a tin ("A 12 oz can.", "a 12 oz can of beans"; "The
+  // 5 kg can hold it" is the modal).
+  const std::string_view afterNext = wordAfter(tokens, end + 1);
+  const bool tin = next == "can" && (end + 1 == tokens.size() || afterNext.empty() || !is_a_verb("en", quillory::text::toLower(std::string(afterNext)), true));
+  if (!nounItDescribes(next) && !tin) return std::nullopt;
   const std::string text = join_span(tokens, start, end);
   const auto singular = [](const std::string& said, std::string_view plural, std::string_view one) -> std::optional<std::string> {
     if (plural == one || said.size() <= plural.size() || said.compare(said.size() - plural.size(), plural.size(), plural) != 0 ||

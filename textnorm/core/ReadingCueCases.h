@@ -1444,6 +1444,11 @@ inline SpokenCases singular_before_noun_cases() {
                              {"a 3-4 kg bag", "a three to four kilogram bag"},
                              {"Cut 10cm-15cm strips.", "Cut ten to fifteen centimeter strips."},
                              {"Cut 10-15 cm strips.", "Cut ten to fifteen centimeter strips."},
+                             // "can" with no verb after it is a noun, with one the modal.
+                             {"A 12 oz can.", "A twelve ounce can."},
+                             {"A 12 oz can of beans.", "A twelve ounce can of beans."},
+                             {"The 5 kg can hold it.", "The five kilograms can hold it."},
+                             {"A $5 can.", "A five dollar can."},
                              {"Add 2-3 g salt.", "Add two to three grams salt."},
                              {"Buy $5-10 tickets now.", "Buy five to ten dollars tickets now."},
                              {"It takes 3-4 days.", "It takes three to four days."},

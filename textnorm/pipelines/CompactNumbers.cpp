@@ -760,7 +760,7 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
   static constexpr std::string_view kEvents[] = {"大促", "促销", "晚会", "购物节", "狂欢节", "庆典", "盛典", "表白"};
   static constexpr std::string_view kNamedEvents[] = {"大促", "晚会", "庆典", "盛典"};
   static constexpr std::string_view kDayEvents[] = {"活动", "假期", "小长假", "黄金周", "纪念日", "运动", "事变", "惨案", "前后", "当天",
-                                                    "放假", "出游", "出行", "旅游"};
+                                                    "放假", "出游", "出行", "旅游", "元旦"};
   constexpr std::string_view kFestival = "节";
   static constexpr std::string_view kOpeners[] = {"“", "「", "\"", "'", "‘", "(", "（", "『"};
   constexpr std::string_view kYear = "年", kGeneration = "后";
@@ -957,8 +957,7 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
     const std::size_t end = digitsEnd(text, at);
     const std::size_t length = end - at;
     // A month and a day with a point between before the name of an event are that event's name,
-    // said digit by digit, the month ten before a day of one digit as 十 ("5.1劳动节" -> 五一劳动节,
-    // "3.15晚会", "10.1" -> 十一, "10.24" -> 一零二四),
+    // said digit by digit, the month ten as 十 ("5.1劳动节" -> 五一劳动节, "3.15晚会", "10.1" -> 十一),
     // and a month of two digits and the same day as the number doubled ("11.11" -> 双十一). Before any
     // other word that takes a date they are the month and the day, written with their signs for the
     // grammars ("10.5出发" -> 10月5日出发: 十月五日), but the doubled ones, which name their day
@@ -970,9 +969,15 @@ std::string withSpelledDigits(std::string_view text, const SpelledDigitWords& wo
           (eventAt(dayEnd, true) || dayBeforeWord(at, dayEnd))) {
         static constexpr std::string_view kDoubled[] = {"双十", "双十一", "双十二"};
         constexpr unsigned long kTenth = 10;
+        // A day's name is said as its digits where the month and the day have one digit each ("五一"),
+        // the first of the tenth month as 十一, the National Day's, or a gala's or a sale's word
+        // follows ("三一五晚会", "六一八大促"); a festival of a longer date is said as the date
+        // ("12.25圣诞节" -> 十二月二十五日圣诞节, "10.5出发" -> 十月五日出发, not 十五).
+        const bool shortDate = (day < kTenth && month < kTenth) || (month == kTenth && day == 1);
+        const bool named = eventAt(dayEnd, true) && (shortDate || startsWithAny(text, dayEnd, kEvents));
         if (month >= kTenth && day == month) out.append(kDoubled[month - kTenth]);
-        else if (!eventAt(dayEnd, true)) out.append(text.substr(at, length)).append("月").append(text.substr(end + 1, dayEnd - end - 1)).append("日");
-        else out.append(month == kTenth && day < kTenth ? std::string("十") : spelledDigits(text.substr(at, length))).append(spelledDigits(text.substr(end + 1, dayEnd - end - 1)));
+        else if (!named) out.append(text.substr(at, length)).append("月").append(text.substr(end + 1, dayEnd - end - 1)).append("日");
+        else out.append(month == kTenth && day == 1 ? std::string("十") : spelledDigits(text.substr(at, length))).append(spelledDigits(text.substr(end + 1, dayEnd - end - 1)));
         at = dayEnd;
         continue;
       }

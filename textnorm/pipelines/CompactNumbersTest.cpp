@@ -362,7 +362,7 @@ TEST(CompactNumbers, EachChineseCodeNameTakesItsLengths) {
 TEST(CompactNumbers, NumbersThatNameAnEventAServiceOrAListOfYears) {
   const std::pair<const char*, const char*> forms[] = {
       {"5.1劳动节放假", "五一劳动节放假"}, {"3.15晚会", "三一五晚会"}, {"7.1建党节", "七一建党节"}, {"10.1国庆节", "十一国庆节"},
-      {"12.31晚会", "一二三一晚会"},       {"2.29活动", "二二九活动"},   {"2.30活动", "2.30活动"},     {"13.1晚会", "13.1晚会"},
+      {"12.31晚会", "一二三一晚会"},       {"2.29活动", "2月29日活动"},   {"2.30活动", "2.30活动"},     {"13.1晚会", "13.1晚会"},
       {"5.0晚会", "5.0晚会"},              {"05.1晚会", "05.1晚会"},     {"5.123晚会", "5.123晚会"},   {"1.5.1晚会", "1.5.1晚会"},
       {"5.4运动", "五四运动"},             {"5.1假期", "五一假期"},      {"3.5折促销", "3.5折促销"},   {"共3.15元", "共3.15元"},
       {"5.1小节", "5.1小节"},              {"5.1中国共产党节", "5月1日中国共产党节"}, {"5.1青年节", "五一青年节"}, {"11.11购物节", "双十一购物节"}, {"12.12大促", "双十二大促"}, {"10.10庆典", "双十庆典"},
@@ -378,7 +378,7 @@ TEST(CompactNumbers, NumbersThatNameAnEventAServiceOrAListOfYears) {
       {"2019、2020和2021年", "二零一九、二零二零和2021年"}, {"1990、2000至2010年间", "一九九零、二零零零至2010年间"},
       {"2019至2021年", "二零一九至2021年"}, {"2019、2020、2021", "2019、2020、2021"}, {"2019、202和2021年", "2019、202和2021年"},
       {"2019、2020个和2021年", "2019、2020个和2021年"},
-      {"10.24程序员节", "一零二四程序员节"}, {"10.31万圣节", "一零三一万圣节"}, {"3.5万元节省", "3.5万元节省"}, {"3.5万节", "3.5万节"}, {"10.9活动", "十九活动"}, {"12.25圣诞节", "一二二五圣诞节"},
+      {"10.24程序员节", "10月24日程序员节"}, {"10.31万圣节", "10月31日万圣节"}, {"1.1元旦", "一一元旦"}, {"9.10教师节", "9月10日教师节"}, {"3.5万元节省", "3.5万元节省"}, {"3.5万节", "3.5万节"}, {"10.9活动", "10月9日活动"}, {"10.9晚会", "一零九晚会"}, {"12.25圣诞节", "12月25日圣诞节"},
       {"7-11便利店", "七一一便利店"}, {"7-11店", "七一一店"}, {"去7-11超市", "去七一一超市"}, {"7-11-1店", "7-11-1店"}, {"7-11家店", "7-11家店"},
       {"A7-11店", "A7-11店"}, {"7-11", "7-11"},
   };
@@ -392,19 +392,22 @@ TEST(CompactNumbers, NumbersThatNameAnEventAServiceOrAListOfYears) {
 // measure, after a word of a value, before a mark or at the end; an invalid month or day, a zero
 // first and a number before keep it a decimal too.
 TEST(CompactNumbers, DottedMonthAndDayBeforeAWordIsADate) {
+  // Each date as a date, before a word of a day's event or a festival, and before a gala's word.
   struct Date {
-    const char *written, *date, *name;
+    const char *written, *date, *dayEvent, *gala;
   };
-  const Date dates[] = {{"10.1", "10月1日", "十一"}, {"12.12", "双十二", "双十二"}, {"6.18", "6月18日", "六一八"}, {"3.8", "3月8日", "三八"},
-                        {"1.31", "1月31日", "一三一"}, {"10.5", "10月5日", "十五"}};
+  const Date dates[] = {{"10.1", "10月1日", "十一", "十一"},         {"12.12", "双十二", "双十二", "双十二"},
+                        {"6.18", "6月18日", "6月18日", "六一八"},   {"3.8", "3月8日", "三八", "三八"},
+                        {"1.31", "1月31日", "1月31日", "一三一"},   {"10.5", "10月5日", "10月5日", "一零五"},
+                        {"9.9", "9月9日", "九九", "九九"},           {"12.5", "12月5日", "12月5日", "一二五"}};
   for (const char* before : {"", "我们", "，"}) {
-    for (const auto& [written, date, name] : dates) {
-      for (const char* word : {"回家", "狂欢", "购物", "期间", "那天", "出发"}) {
-        EXPECT_EQ(withSpelledDigits(std::string(before) + written + word, chinese_spelled_digits()), std::string(before) + date + word) << written << word;
-      }
-      for (const char* word : {"节快乐", "放假", "晚会"}) {
-        EXPECT_EQ(withSpelledDigits(std::string(before) + written + word, chinese_spelled_digits()), std::string(before) + name + word) << written << word;
-      }
+    for (const auto& [written, date, dayEvent, gala] : dates) {
+      const auto expect = [&, written = written](const char* word, const char* said) {
+        EXPECT_EQ(withSpelledDigits(std::string(before) + written + word, chinese_spelled_digits()), std::string(before) + said + word) << written << word;
+      };
+      for (const char* word : {"回家", "狂欢", "购物", "期间", "那天", "出发"}) expect(word, date);
+      for (const char* word : {"节快乐", "放假", "劳动节"}) expect(word, dayEvent);
+      for (const char* word : {"晚会", "大促"}) expect(word, gala);
     }
   }
   for (const char* unit : {"公斤", "千克", "毫升", "平方米", "英寸", "小时", "分", "秒", "米", "斤", "吨", "升", "度", "倍", "折", "成", "级", "星",
