@@ -1020,7 +1020,14 @@ std::optional<SpanMatch> saying(const std::vector<Pretoken>& tokens, std::size_t
                                                   "a stitch in time saves nine", "in two minds",
                                                   "two left feet",        "four eyes",               "the eleventh hour",
                                                   "two wrongs don't make a right", "worth two in the bush",
-                                                  "nine times out of ten", "one man's trash",        "nine lives"};
+                                                  "nine times out of ten", "one man's trash",        "nine lives",
+                                                  "two heads are better than one", "kill two birds with one stone",
+                                                  "six of one and half a dozen of the other", "two can play that game",
+                                                  "one good turn deserves another", "paints a thousand words",
+                                                  "three strikes and you're out", "# horse race", "# horse town",
+                                                  "makes one weak",       "one foot in the grave",   "forty winks",
+                                                  "sixth sense",          "ocean's eleven",          "twenty one pilots",
+                                                  "the twelve days of christmas", "two faced",       "at sixes and sevens"};
   static constexpr std::string_view kNicknames[] = {"the big #", "the fab #", "the famous #", "the magnificent #",
                                                     "the final #", "the fantastic #"};
   static const auto said = [] {

@@ -258,6 +258,7 @@ std::optional<SpanMatch> numberSaying(const std::vector<Pretoken>& tokens, std::
                   {"fr", {"un", "de", "perdu", "dix", "de", "retrouvés"}, false},
                   {"es", {"las", "mil", "y", "una", "noches"}, false},
                   {"es", {"cien", "años", "de", "soledad"}, false},
+                  {"es", {"que", "ciento", "volando"}, false},
                   {"fr", {"premier", "arrivé", "premier", "servi"}, false},
                   {"fr", {"moins", "une"}, true},
                   {"fr", {"sur", "*", "trente", "et", "un"}, false},

@@ -3856,7 +3856,8 @@ TEST(SpanishCountsInASentence, SayingsPercentAndCenturies) {
                 {"cinco por ciento", "5 %"}, {"mil personas", "1000 personas"}, {"mil veces gracias", "mil veces gracias"},
                 {"te lo dije mil veces", "te lo dije mil veces"}, {"diez veces", "10 veces"},
                 {"mil doscientas veces", "1200 veces"}, {"leí las mil y una noches", "leí las mil y una noches"},
-                {"leí cien años de soledad", "leí cien años de soledad"}, {"cien años de guerra", "100 años de guerra"}});
+                {"leí cien años de soledad", "leí cien años de soledad"},
+                {"más vale pájaro en mano que ciento volando", "más vale pájaro en mano que ciento volando"}, {"cien años de guerra", "100 años de guerra"}});
   expectFramed("fr", {{"", ""}, {"je te l'ai dit ", " déjà"}},
                {{"mille fois", "mille fois"}, {"cent fois", "cent fois"}, {"dix fois", "10 fois"},
                 {"trente-six chandelles", "trente-six chandelles"}, {"mille deux cents fois", "1200 fois"}});

@@ -46,8 +46,10 @@ bool in_approximate_pair(const ScalarText& chars, std::size_t from, std::size_t 
   return atFirstOrThird(from, [&](std::size_t start) {
     if (!standsApart(chars, start, numeral) || (start >= 2 && numeral(chars[start - 2]))) return false;
     const char32_t x = chars[start + 1];
-    const char32_t second = chars[start + 2];
-    return numeral(chars[start]) && (numeral(second) || second == U'半') && chars[start] != second && x == chars[start + 3] &&
+    static constexpr std::u32string_view kSpans = U"年月天日周";
+    const char32_t second = chars[start + 2], y = chars[start + 3];
+    const bool sameUnit = x == y || (second == U'半' && kSpans.find(x) != std::u32string_view::npos && kSpans.find(y) != std::u32string_view::npos);
+    return numeral(chars[start]) && (numeral(second) || second == U'半') && chars[start] != second && sameUnit &&
            isIdeograph(x) && !numeral(x) && dates.find(x) == std::u32string_view::npos;
   });
 }

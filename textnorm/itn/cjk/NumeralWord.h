@@ -41,7 +41,8 @@ bool in_paired_ones(const ScalarText& chars, std::size_t from, std::size_t to, C
                     std::u32string_view compounds, CountsOn countsOn = nullptr);
 
 // Whether the lone numeral [from, to) is one of two different ones, or the first before 半, each before the
-// same ideograph, that say a number roughly ("十年八年", eight or ten years; "三天两天", "一天半天"): no count. The units of a date or
+// same ideograph, or the first before 半 and two spans of time, that say a number roughly ("十年八年", eight or ten
+// years; "三天两天", "一天半天", "十天半月"): no count. The units of a date or
 // a clock in `dates` list two of them ("三月五月", "三点五点"), a numeral beside the four or 第 before them
 // belongs to a longer number or an ordinal, and a third count before or after them counts them off
 // ("一个两个三个").

@@ -310,6 +310,14 @@ bool describes(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   return to == chars.size() || !isIdeograph(chars[to]) || kParticles.find(chars[to]) != std::u32string_view::npos;
 }
 
+// A numeral after 到 or 至 and another numeral is the upper bound of a range, which no word takes in: "一至三年级"
+// (三年级 alone is a school year), "一到三年级".
+bool upperBound(const cjk::ScalarText& chars, std::size_t from) {
+  if (from < 2 || !joins_range(chars[from - 1])) return false;
+  const char32_t lower = chars[from - 2];
+  return is_numeral(lower) || (lower >= U'0' && lower <= U'9');
+}
+
 // A numeral beside 比 with another numeral across it is a side of a score or a ratio, "一比零",
 // "二比一", which no word takes in ("一比" is a verb).
 bool scoreSide(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
@@ -523,8 +531,9 @@ bool namesAnEvent(const cjk::ScalarText& chars, std::size_t from, std::size_t to
 
 // A date of the lunar calendar is said in words and written so: a month and a day with no 日 or 号 after it,
 // where 农历 or 阴历 stands before the month, the month is one of that calendar's own names (腊月, 正月, 冬月),
-// or one of its festivals follows, with one character between or not ("农历八月十五", "腊月二十三过小年",
-// "八月十五中秋节", "五月初五端午节"). A day with 日 or 号 is the solar calendar's ("八月十五日").
+// or one of its festivals follows, with one character between or not, and a month before a day of 初 ("农历八月十五",
+// "腊月二十三过小年", "八月十五中秋节", "五月初五端午节", "七月初七"). A day with 日 or 号 is the solar calendar's
+// ("八月十五日").
 bool lunarDate(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   static constexpr std::u32string_view kCues[] = {U"农历", U"阴历"};
   static constexpr std::u32string_view kMonthNames = U"腊正冬";
@@ -533,7 +542,11 @@ bool lunarDate(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   bool named = false;
   if (to < chars.size() && chars[to] == U'月') {
     std::size_t day = to + 1;
-    if (day < chars.size() && chars[day] == U'初') ++day;
+    // Only the lunar calendar counts its first ten days with 初: "七月初七".
+    if (day < chars.size() && chars[day] == U'初') {
+      named = true;
+      ++day;
+    }
     dayEnd = chars.runEnd(day, is_numeral);
     if (dayEnd == day) return false;
   } else if (from >= 2 && chars[from - 1] == U'月') {
@@ -903,7 +916,9 @@ constexpr std::u32string_view kDateUnits = U"月日号点點时";
 bool in_word(const cjk::ScalarText& chars, std::size_t from, std::size_t to) {
   // 几 makes the numeral beside it no number: "几十万", "十几个".
   if ((from > 0 && chars[from - 1] == U'几') || (to < chars.size() && chars[to] == U'几')) return true;
-  if (scoreSide(chars, from, to) || spokenMoney(chars, from, to) || namesTheHour(chars, from, to)) return false;
+  if (scoreSide(chars, from, to) || upperBound(chars, from) || spokenMoney(chars, from, to) || namesTheHour(chars, from, to)) {
+    return false;
+  }
   // A numeral right before 岁 or a unit of length or weight is an age or a measure, and a numeral of two
   // characters or more before any counter counts it, unless a word takes in the counter too ("垂涎三尺",
   // "三天两头"): "今年三十岁", "今年三十个人" (年三十 is New Year's Eve), "大三岁" and "高三公分" (大三 and
