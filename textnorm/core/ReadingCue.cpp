@@ -984,6 +984,17 @@ std::optional<std::string> clockOfDayWithSeconds(const std::vector<Pretoken>& to
 std::optional<std::string> cued_reading(const std::vector<Pretoken>& tokens, std::size_t start, std::size_t end) {
   const std::string text = join_span(tokens, start, end);
   if (auto clock = clockOfDayWithSeconds(tokens, start, end, text)) return clock;
+  // A month and a day before a noun of an attack or a disaster name the day it struck, said as
+  // their two numbers ("The 7/7 bombings" "seven seven", "the 3/11 earthquake" "three eleven").
+  static constexpr std::string_view kStrikeNouns[] = {"bombing", "bombings", "attack", "attacks", "earthquake", "tsunami",
+                                                      "disaster", "shooting", "shootings", "massacre", "riots"};
+  if (const auto slash = text.find('/'); slash != std::string::npos && slash > 0 && slash <= 2 && text.size() - slash - 1 >= 1 &&
+                                        text.size() - slash - 1 <= 2 && tn::en::allDigits(text.substr(0, slash)) &&
+                                        tn::en::allDigits(text.substr(slash + 1)) &&
+                                        listed(kStrikeNouns, quillory::text::toLower(std::string(wordAfter(tokens, end))))) {
+    const int month = std::stoi(text.substr(0, slash)), day = std::stoi(text.substr(slash + 1));
+    if (tn::en::date::is_day_of_month(month, day)) return tn::en::number_to_words(month) + " " + tn::en::number_to_words(day);
+  }
   if (tn::en::allDigits(text) && digitByDigitCue(tokens, start)) return tn::en::spell_digits(text);
   if (auto code = dashedCodeOf(tokens, start, text)) return code;
   // An address with a port or a path, which the grammars read as numbers and marks.

@@ -615,6 +615,14 @@ inline SpokenCases asked_date_and_mark_cases() {
                              {"He has 20/20 marks.", "He has twenty out of twenty marks."},
                              {"He has 20/20 today.", "He has twenty twentieths today."},
                              {"She got 45/50. The test was hard.", "She got forty five fiftieths. The test was hard."}});
+  // Before a noun of an attack or a disaster a month and a day name the day it struck, said as two
+  // numbers.
+  for (const std::string noun : {"bombing", "bombings", "attack", "attacks", "earthquake", "tsunami", "disaster", "shooting",
+                                 "shootings", "massacre", "riots"}) {
+    cases.emplace_back("The 7/7 " + noun + ".", "The seven seven " + noun + ".");
+    cases.emplace_back("After the 3/11 " + noun + " we left", "After the three eleven " + noun + " we left");
+  }
+  cases.insert(cases.end(), {{"The 7/7 group.", "The seven sevenths group."}, {"The 13/7 attacks.", "The thirteen sevenths attacks."}});
   return cases;
 }
 

@@ -285,6 +285,24 @@ bool partRange(const Pair& pair) {
          std::stoi(pair.first) < std::stoi(pair.second);
 }
 
+// Whether the word before the pair at `at` is a noun the pair numbers ("Tische 1-4 sind frei",
+// "las mesas 1-4"): a German noun with its capital, or a word after a determiner, with the clause's end or no unit or noun the pair counts after the pair.
+bool numberedNoun(const std::vector<std::string_view>& sentence, std::size_t at, const PairWords& words) {
+  if (at == 0 || endsClause(sentence[at - 1])) return false;
+  const std::string_view noun = sentence[at - 1];
+  const bool german = words.code == "de" && !noun.empty() && noun[0] >= 'A' && noun[0] <= 'Z';
+  const bool determined = at >= 2 && !endsClause(sentence[at - 2]) &&
+                          (is_determiner(words.code, sentence[at - 2]) || listedIn(words.articles, lowered(sentence[at - 2])));
+  if (!german && !determined) return false;
+  // A capital opening the sentence starts any word: there a verb after the pair tells the noun.
+  const bool opens = at == 1 || endsClause(sentence[at - 2]);
+  if (endsClause(sentence[at]) || at + 1 == sentence.size()) return !(german && opens && !determined);
+  std::string_view next = sentence[at + 1];
+  while (!next.empty() && std::string_view(".,;:!?)\"").find(next.back()) != std::string_view::npos) next.remove_suffix(1);
+  const bool capital = !next.empty() && next[0] >= 'A' && next[0] <= 'Z';
+  return !is_counted_noun(words.code, next) && !(words.code == "de" && capital) && !next.empty() && static_cast<unsigned char>(next[0]) >= 'a';
+}
+
 // Two years of four digits ("1990-2000").
 bool yearPair(const Pair& pair) {
   return pair.firstSide == Side::whole && pair.secondSide == Side::whole && pair.first.size() == 4 && pair.second.size() == 4;
@@ -603,7 +621,9 @@ std::string with_read_dashed_pairs(std::string_view typed, std::string_view code
     const bool plain = pair->firstSide != Side::decimal && pair->secondSide != Side::decimal;
     // A part of a text right before the pair numbers a range of parts ("Seite 3-5 lesen"): whole
     // numbers of at most four digits, going up.
-    const bool parts = opener == nullptr && i > 0 && listedIn(words->partWords, lowered(sentence[i - 1])) && partRange(*pair);
+    const bool parts = opener == nullptr && i > 0 &&
+                       (listedIn(words->partWords, lowered(sentence[i - 1])) || (!yearPair(*pair) && numberedNoun(sentence, i, *words))) &&
+                       partRange(*pair);
     // The German grammars say two years as years in their dashed form alone: the join after the
     // opener is said in the spoken text (`with_opened_year_joins`).
     if (opener != nullptr && words->code == "de" && yearPair(*pair)) {

@@ -14,9 +14,9 @@ constexpr unsigned long kFirstYear = 1100, kLastYear = 1999;
 constexpr std::string_view kYearWord = "सन ";
 // The marks that close a sentence before the next one opens ("।", "॥", ".", "?", "!").
 constexpr std::string_view kSentenceEnds[] = {"।", "॥", ".", "?", "!"};
-// "In", "since", "until" after a year; and the words of comparison after "से" that make the number a
-// count, as "से" after "में" does ("1985 में से 12": twelve of the 1985).
-constexpr std::string_view kAfterYear[] = {"में", "से", "तक"};
+// "In", "since", "until", "of" after a year ("1857 का विद्रोह"); and the words of comparison after "से"
+// that make the number a count, as "से" after "में" does ("1985 में से 12": twelve of the 1985).
+constexpr std::string_view kAfterYear[] = {"में", "से", "तक", "का", "की", "के"};
 // After the pronoun of a sentence's subject a year is one since or until which it holds ("वह 1999 से
 // यहाँ है"); "में" there is also the price a thing went for ("वह 1500 में बिका").
 constexpr std::string_view kSubjects[] = {"मैं", "हम", "वह", "वो", "यह", "ये", "वे", "तुम", "तू", "आप"};
@@ -67,8 +67,8 @@ std::string with_hindi_years_said(std::string_view text, const std::function<std
     // After a month's name and its comma.
     const bool afterMonth = yearEndsWith(text, at, ", ") &&
                             std::any_of(months.begin(), months.end(), [&](std::string_view month) { return yearEndsWith(text, at - 2, month); });
-    // Opening a sentence before "में", "से" or "तक", or after a subject's pronoun before "से" or "तक",
-    // but "से" and a comparison.
+    // Opening a sentence before "में", "से", "तक" or "का", or after a subject's pronoun before "से" or
+    // "तक", but "से" and a comparison.
     std::size_t open = at;
     while (open > 0 && text[open - 1] == ' ') --open;
     const bool opens = open == 0 || std::any_of(std::begin(kSentenceEnds), std::end(kSentenceEnds), [&](std::string_view mark) { return yearEndsWith(text, open, mark); });

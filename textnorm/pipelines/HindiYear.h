@@ -11,8 +11,8 @@ namespace textnorm::fst {
 
 // `text` with each year of four ASCII digits, 1100 to 1999, said as `say` says it after the
 // year word "सन" (`say` is the Hindi road): after a month's name and a comma ("5 मई, 1990 को" ->
-// "5 मई, उन्नीस सौ नब्बे को"), opening a sentence before "में", "से" or "तक" ("1947 में आज़ादी मिली",
-// "1999 तक वह यहाँ था"), and after a subject's pronoun before "से" or "तक" ("वह 1999 से यहाँ है"), but
+// "5 मई, उन्नीस सौ नब्बे को"), opening a sentence before "में", "से", "तक", "का", "की" or "के" ("1947 में
+// आज़ादी मिली", "1999 तक वह यहाँ था", "1857 का विद्रोह"), and after a subject's pronoun before "से" or "तक" ("वह 1999 से यहाँ है"), but
 // before "से" and a word of comparison or "में से", where it is a count ("1500 से ज़्यादा", "1985 में
 // से 12").
 std::string with_hindi_years_said(std::string_view text, const std::function<std::string(std::string_view)>& say);

@@ -17,7 +17,7 @@ std::string saidAfterYearWord(std::string_view probe) {
 }
 
 // A year is said after a month's name and its comma (each month, the years' bounds and past them),
-// opening a sentence before "में", "से" or "तक" and after a subject's pronoun before "से" or "तक";
+// opening a sentence before "में", "से", "तक" or "का" and after a subject's pronoun before "से" or "तक";
 // elsewhere, after "से" and a word of comparison, or glued to more digits it stays for the grammars.
 TEST(HindiYear, YearsAfterAMonthsCommaOrOpeningASentenceBeforeInOrSince) {
   for (const char* month : {"जनवरी", "फ़रवरी", "मार्च", "अप्रैल", "मई", "जून", "जुलाई", "अगस्त", "सितंबर", "अक्टूबर", "नवंबर", "दिसंबर"}) {
@@ -33,7 +33,7 @@ TEST(HindiYear, YearsAfterAMonthsCommaOrOpeningASentenceBeforeInOrSince) {
       {"1500 से ज़्यादा लोग", "1500 से ज़्यादा लोग"}, {"1500 से कम", "1500 से कम"}, {"1985 में से 12 आए", "1985 में से 12 आए"},     {"1947 रुपये", "1947 रुपये"},
       {"वह 1999 से यहाँ है।", "वह <1999> से यहाँ है।"}, {"मैं 1990 से 2000 तक वहाँ था।", "मैं <1990> से 2000 तक वहाँ था।"},
       {"1999 तक वह यहाँ था।", "<1999> तक वह यहाँ था।"}, {"वह 1500 में बिका", "वह 1500 में बिका"}, {"कीमत 1500 से शुरू", "कीमत 1500 से शुरू"},
-      {"वह 1500 से ज़्यादा है", "वह 1500 से ज़्यादा है"}, {"उसका 1999 से", "उसका 1999 से"}, {"1947 मेंढक", "1947 मेंढक"}, {"1947,में", "1947,में"},    {"x1947 में", "x1947 में"},
+      {"वह 1500 से ज़्यादा है", "वह 1500 से ज़्यादा है"}, {"उसका 1999 से", "उसका 1999 से"}, {"1947 मेंढक", "1947 मेंढक"}, {"1857 का विद्रोह", "<1857> का विद्रोह"}, {"उसकी 1500 की आबादी", "उसकी 1500 की आबादी"}, {"1947,में", "1947,में"},    {"x1947 में", "x1947 में"},
   };
   for (const auto& [written, said] : forms) EXPECT_EQ(with_hindi_years_said(written, saidAfterYearWord), said) << written;
   // A road that says no year after the word leaves the digits.

@@ -3999,7 +3999,8 @@ TEST(LanguageGrammars, DashedNumbersBeforeWhatBothCountAreARange) {
 // of a game's result it is a score, said with the ratio word (Hindi: the two counts alone), unless
 // a noun it counts follows, and where it does not go up (a date's days and a range do) after an
 // article of one thing, at its clause's end or before a word it does not count, but after another
-// determiner; after a part of a text (a page, a chapter) or a room it is a range of them; a bound with a
+// determiner; after a part of a text (a page, a chapter), a room or a noun of things it numbers (a German
+// noun with its capital, a noun after an article) it is a range of them; a bound with a
 // leading zero keeps a telephone number's reading.
 TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
   expectFramed({
@@ -4021,7 +4022,9 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"zwischen 030-1234", "zwischen null drei null eins zwei drei vier"},
         {"Seite 3-5 lesen", "Seite drei bis fünf lesen"}, {"Seiten 10–20", "Seiten zehn bis zwanzig"},
         {"S. 3-5", "S. drei bis fünf"}, {"Kapitel 2-4", "Kapitel zwei bis vier"}, {"Zimmer 101-105 sind frei", "Zimmer einhunderteins bis einhundertfünf sind frei"},
-        {"Gleis 3-4", "Gleis drei bis vier"}, {"§§ 5-7 BGB", "Paragrafen fünf bis sieben BGB"},
+        {"Gleis 3-4", "Gleis drei bis vier"}, {"Tische 1-4 sind frei", "Tische eins bis vier sind frei"},
+        {"die Aufgaben 3-5", "die Aufgaben drei bis fünf"}, {"Tische 1-4 Stühle", "Tische ein bis vier Stühle"}, {"etwa 5-10", "etwa 5-10"},
+        {"die Jahre 1990-1995", "die Jahre neunzehnhundertneunzig bis neunzehnhundertfünfundneunzig"}, {"§§ 5-7 BGB", "Paragrafen fünf bis sieben BGB"},
         {"Seite 030-1234", "Seite null drei null eins zwei drei vier"}, {"Seite 5-3", "Seite 5-3"},
         {"Seite 1000-9999", "Seite eintausend bis neuntausendneunhundertneunundneunzig"}, {"Seite 10-10000", "Seite 10-10000"},
         {"das 3-1 war verdient", "das drei zu eins war verdient"}, {"ein 2-2", "ein zwei zu zwei"},
@@ -4037,7 +4040,7 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"ganó en 5-10 minutos", "ganó en cinco a diez minutos"},
         {"entre 030-1234", "entre cero tres cero uno dos tres cuatro"},
         {"lee las págs. 3-5", "lee las págs. tres a cinco"}, {"página 10–20", "página diez a veinte"},
-        {"capítulos 3-5", "capítulos tres a cinco"}, {"las habitaciones 10-12", "las habitaciones diez a doce"},
+        {"capítulos 3-5", "capítulos tres a cinco"}, {"las habitaciones 10-12", "las habitaciones diez a doce"}, {"las mesas 1-4 están libres", "las mesas uno a cuatro están libres"},
         {"el 3-1 final", "el tres a uno final"}, {"un 2-0 claro", "un dos a cero claro"}, {"ganamos 3-1", "ganamos tres a uno"},
         {"el 3-5 de mayo", "el 3-5 de mayo"}, {"la 3-1", "la 3-1"}, {"el Madrid va 1-0", "el Madrid va uno a cero"},
         {"van 2-2 en el descanso", "van dos a dos en el descanso"}, {"3-1", "tres a uno"}, {"va 0-1", "va cero a uno"}}},
@@ -4048,7 +4051,7 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"2,5-3,5 kg", "deux virgule cinq à trois virgule cinq kilogrammes"}, {"du 5-10 mai", "du cinq au dix mai"},
         {"victoire 3-1", "victoire trois à un"}, {"ils ont gagné 2-0", "ils ont gagné deux à zéro"},
         {"lisez les pages 3-5", "lisez les pages trois à cinq"}, {"p. 3-5", "p. trois à cinq"},
-        {"chapitres 2-4", "chapitres deux à quatre"}, {"les chambres 10-12", "les chambres dix à douze"}, {"le 3-1 final", "le trois à un final"},
+        {"chapitres 2-4", "chapitres deux à quatre"}, {"les chambres 10-12", "les chambres dix à douze"}, {"les tables 1-4 sont libres", "les tables un à quatre sont libres"}, {"le 3-1 final", "le trois à un final"},
         {"ils gagnèrent 3-1", "ils gagnèrent trois à un"}, {"le 3-5 mai", "le 3-5 mai"}, {"le PSG mène 1-0", "le PSG mène un à zéro"},
         {"ils mènent 2-0 à la pause", "ils mènent deux à zéro à la pause"}, {"la 3-1", "la 3-1"}, {"3-1", "trois à un"}, {"le match a fini 0-2", "le match a fini zéro à deux"}}},
       {"it", {{"", ""}, {"Oggi ", "."}},
@@ -4058,7 +4061,7 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"2,5-3,5 kg", "da due virgola cinque a tre virgola cinque chilogrammi"},
         {"la vittoria per 3-1", "la vittoria per tre a uno"}, {"hanno vinto 2-0", "hanno vinto due a zero"},
         {"da 030-1234", "da zero tre zero uno due tre quattro"},
-        {"leggi le pagine 3-5", "leggi le pagine da tre a cinque"}, {"le camere 10-12", "le camere da dieci a dodici"}, {"pagg. 10–20", "pagg. da dieci a venti"},
+        {"leggi le pagine 3-5", "leggi le pagine da tre a cinque"}, {"le camere 10-12", "le camere da dieci a dodici"}, {"i tavoli 1-4 sono liberi", "i tavoli da uno a quattro sono liberi"}, {"pagg. 10–20", "pagg. da dieci a venti"},
         {"il 3-1 finale", "il tre a uno finale"}, {"un 2-0 netto", "un due a zero netto"}, {"vinsero 3-1", "vinsero tre a uno"},
         {"finì 2-2", "finì due a due"}, {"il 3-5 maggio", "il 3-5 maggio"}, {"siamo 1-1", "siamo uno a uno"},
         {"la Juve conduce 2-0 all'intervallo", "la Juve conduce due a zero all'intervallo"}, {"3-1", "tre a uno"}, {"la Roma conduce 0-1", "la Roma conduce zero a uno"}}},
