@@ -4114,6 +4114,10 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
         {"3x4 m", "drei mal vier Meter"}, {"3×4 m", "drei mal vier Meter"}, {"3X4", "drei mal vier"},
         {"1920x1080", "eintausendneunhundertzwanzig mal eintausendachtzig"}, {"12x8x4 cm", "zwölf mal acht mal vier Zentimeter"},
         {"05x10", "05x10"}, {"3x4x", "3x4x"},
+        {"20 x 30 cm", "zwanzig mal dreißig Zentimeter"}, {"20 × 30", "zwanzig mal dreißig"}, {"Größe x 30", "Größe x dreißig"},
+        {"20 x y", "zwanzig x y"},
+        // A label written short before a number is said as its word.
+        {"S. 12", "Seite zwölf"}, {"Art. 5", "Artikel fünf"}, {"Kap. 3", "Kapitel drei"}, {"S. a", "S. a"},
         {"laut § 5", "laut Paragraf fünf"}, {"laut §5", "laut Paragraf fünf"}, {"nach §§ 5 und 6", "nach Paragrafen fünf und sechs"},
         {"der § hier", "der § hier"},
         // A date's year of two digits after a word that opens a date: this century up to 68.
