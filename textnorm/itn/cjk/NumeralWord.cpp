@@ -10,8 +10,6 @@ bool boundary(const ScalarText& chars, std::size_t at, CharClass numeral) {
   return at == 0 || at == chars.size() || !(numeral(chars[at - 1]) && numeral(chars[at]));
 }
 
-bool isIdeograph(char32_t c) { return c >= U'\u4E00' && c <= U'\u9FFF'; }
-
 // Whether four characters from `start` stand apart from the numerals around them: none right before or
 // after them, and no 第 before.
 bool standsApart(const ScalarText& chars, std::size_t start, CharClass numeral) {
@@ -36,7 +34,7 @@ bool in_paired_ones(const ScalarText& chars, std::size_t from, std::size_t to, C
     if (!standsApart(chars, start, numeral) || chars[start] != U'一' || chars[start + 2] != U'一') return false;
     const char32_t x = chars[start + 1], y = chars[start + 3];
     const auto in = [](std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; };
-    return x != y && isIdeograph(x) && isIdeograph(y) && !numeral(x) && !numeral(y) && !in(rates, y) && !in(compounds, x) &&
+    return x != y && is_ideograph(x) && is_ideograph(y) && !numeral(x) && !numeral(y) && !in(rates, y) && !in(compounds, x) &&
            !in(kJoins, x) && !(countsOn && start + 4 < chars.size() && countsOn(chars, start + 4));
   });
 }
@@ -50,7 +48,7 @@ bool in_approximate_pair(const ScalarText& chars, std::size_t from, std::size_t 
     const char32_t second = chars[start + 2], y = chars[start + 3];
     const bool sameUnit = x == y || (second == U'半' && kSpans.find(x) != std::u32string_view::npos && kSpans.find(y) != std::u32string_view::npos);
     return numeral(chars[start]) && (numeral(second) || second == U'半') && chars[start] != second && sameUnit &&
-           isIdeograph(x) && !numeral(x) && dates.find(x) == std::u32string_view::npos;
+           is_ideograph(x) && !numeral(x) && dates.find(x) == std::u32string_view::npos;
   });
 }
 

@@ -19,6 +19,9 @@ inline constexpr std::size_t kLongestNumeral = 64;
 
 using CharClass = bool (*)(char32_t);
 
+// A CJK unified ideograph of the basic block, U+4E00 to U+9FFF: a hanzi or a kanji.
+inline bool is_ideograph(char32_t c) { return c >= U'\u4E00' && c <= U'\u9FFF'; }
+
 class ScalarText {
  public:
   explicit ScalarText(std::string_view text);

@@ -561,6 +561,9 @@ TEST(Time, Table) {
       {"sixty past four", "-"}, {"ten past one", "01:10"}, {"ten past zero", "-"}, {"ten past twenty four", "24:10"},
       {"ten past twenty five", "-"}, {"ten past four p m", "04:10 p.m."}, {"ten past four past five", "-"},
       {"ten past", "-"}, {"apple past four", "-"},
+      // Past midnight or noon, which name their hour with no period.
+      {"ten past midnight", "00:10"}, {"fifty nine past midnight", "00:59"}, {"sixty past midnight", "-"},
+      {"ten past noon", "12:10"}, {"ten minutes past midday", "12:10"}, {"ten past midnight p m", "-"},
       // Minutes and hours at their limits and just past them, both periods in both cases, each zone.
       {"five fifty nine", "05:59"}, {"five sixty", "-"}, {"ten oh nine", "10:09"}, {"ten oh ten", "-"},
       {"at fifty nine to five", "at 04:01"}, {"at ten to twenty four", "at 23:50"}, {"at ten to twenty five", "-"},

@@ -134,7 +134,8 @@ std::optional<std::string> minutesTo(std::string_view words, std::string_view ty
   return prefix + " " + format_time(hour, 60 - *m, spoken.period, spoken.zone);
 }
 
-// "ten past four", "ten minutes past four": minutes from 1 to 59 past an hour from 1 to 24.
+// "ten past four", "ten minutes past four": minutes from 1 to 59 past an hour from 1 to 24, or past
+// midnight or noon, which name their hour with no period ("ten past midnight" is 00:10).
 std::optional<std::string> minutesPast(std::string_view words, const Spoken& spoken, bool smallNumbersAsWords) {
   if (smallNumbersAsWords && !spoken.period) return std::nullopt;
   const auto at = words.find(" past ");
@@ -142,7 +143,12 @@ std::optional<std::string> minutesPast(std::string_view words, const Spoken& spo
   std::string minutes(words.substr(0, at));
   for (const std::string_view unit : {" min", " mins", " minute", " minutes"}) minutes = strippedEnd(minutes, unit);
   const auto m = value(minutes);
-  const auto h = value(words.substr(at + 6));
+  const std::string_view hourWords = words.substr(at + 6);
+  const std::optional<int64_t> named = hourWords == "midnight" ? std::optional<int64_t>(0)
+                                       : hourWords == "noon" || hourWords == "midday" ? std::optional<int64_t>(12)
+                                                                                     : std::nullopt;
+  if (named && m && *m >= 1 && *m <= 59 && !spoken.period) return format_time(*named, *m, std::nullopt, spoken.zone);
+  const auto h = value(hourWords);
   if (!m || !h || *m < 1 || *m > 59 || *h < 1 || *h > 24) return std::nullopt;
   return format_time(*h, *m, spoken.period, spoken.zone);
 }

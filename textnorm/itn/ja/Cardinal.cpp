@@ -155,7 +155,7 @@ constexpr std::string_view kContinuativeForms[] = {
 };
 
 bool isKana(char32_t c) { return c >= U'\u3041' && c <= U'\u30FF'; }
-bool isKanji(char32_t c) { return c >= U'\u4E00' && c <= U'\u9FFF'; }
+constexpr cjk::CharClass isKanji = cjk::is_ideograph;
 
 // A thousand or more before 歳 or 才 is no one's age: the word it makes names a place or wishes a long
 // life, "千歳" (Chitose), "万歳", "万才"; an age counts below it ("百二十歳").

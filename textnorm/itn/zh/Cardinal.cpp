@@ -187,7 +187,7 @@ constexpr std::u32string_view kCountingCharacters =
 #include "textnorm/itn/zh/CounterList.inc"
     ;
 
-bool isIdeograph(char32_t c) { return c >= U'\u4E00' && c <= U'\u9FFF'; }
+constexpr cjk::CharClass isIdeograph = cjk::is_ideograph;
 
 // A single digit before 线 or 流 names a tier or a front line, which counts nothing: "一线城市",
 // "二线", "三流", "五线谱" (lines are counted with 条: "三条线").

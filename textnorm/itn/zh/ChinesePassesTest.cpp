@@ -473,6 +473,16 @@ TEST(ChinesePipeline, TitlesKeepTheirNumerals) {
       {"讲公主，七个小矮人的故事", "讲公主，7个小矮人的故事"}, {"讲三只小猪", "讲3只小猪"}, {"讲三只小猪，的故事", "讲3只小猪，的故事"},
   };
   checkInFrames(frames, forms);
+  // A title holds up to 30 characters on either side of its numeral.
+  const auto words = [](std::size_t count) {
+    std::string out;
+    for (std::size_t k = 0; k < count; ++k) out += "书";
+    return out;
+  };
+  EXPECT_EQ(normalize_zh("《三" + words(29) + "》"), "《三" + words(29) + "》");
+  EXPECT_EQ(normalize_zh("《三" + words(30) + "》"), "《3" + words(30) + "》");
+  EXPECT_EQ(normalize_zh("《" + words(29) + "三》"), "《" + words(29) + "三》");
+  EXPECT_EQ(normalize_zh("《" + words(30) + "三》"), "《" + words(30) + "3》");
 }
 
 // A licence plate's and a train's number after their names, with the letters that open them, are the

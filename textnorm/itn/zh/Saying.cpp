@@ -7,14 +7,14 @@
 namespace textnorm::itn::zh::saying {
 namespace {
 
+using cjk::is_ideograph;
+
 using cardinal::is_numeral;
 
 constexpr std::u32string_view kPauses = U"，,、 ";
 
-bool isIdeograph(char32_t c) { return c >= U'\u4E00' && c <= U'\u9FFF'; }
-
 // An ideograph that is no numeral.
-bool isWordCharacter(char32_t c) { return isIdeograph(c) && !is_numeral(c); }
+bool isWordCharacter(char32_t c) { return is_ideograph(c) && !is_numeral(c); }
 
 // A numeral character at `at` with no numeral beside it.
 bool loneNumeral(const cjk::ScalarText& chars, std::size_t at) {

@@ -9,10 +9,10 @@
 namespace textnorm::itn::zh::title {
 namespace {
 
+using cjk::is_ideograph;
+
 // The most characters a title holds on either side of a numeral.
 constexpr std::size_t kLongestTitle = 30;
-
-bool isIdeograph(char32_t c) { return c >= U'\u4E00' && c <= U'\u9FFF'; }
 
 // Whether the run lies between an opening and a closing mark of a title, with neither mark again between
 // ("《三只小猪》"; "《一》和三本书" counts the books).
@@ -50,14 +50,14 @@ bool toldAsATale(const cjk::ScalarText& chars, std::size_t from, std::size_t to)
       told = true;
       break;
     }
-    if (!isIdeograph(before) || kAspects.find(before) != std::u32string_view::npos) break;
+    if (!is_ideograph(before) || kAspects.find(before) != std::u32string_view::npos) break;
   }
   if (!told) return false;
   for (std::size_t k = to; k < chars.size() && k - to <= kLongestName; ++k) {
     if (std::any_of(std::begin(kTales), std::end(kTales), [&](std::u32string_view tale) { return chars.startsWith(k, tale); })) {
       return k > to + 1;
     }
-    if (!isIdeograph(chars[k])) return false;
+    if (!is_ideograph(chars[k])) return false;
   }
   return false;
 }
