@@ -4021,7 +4021,7 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"nach dem Sieg fuhren wir 5-10 Minuten", "nach dem Sieg fuhren wir fünf bis zehn Minuten"},
         {"zwischen 030-1234", "zwischen null drei null eins zwei drei vier"},
         {"Seite 3-5 lesen", "Seite drei bis fünf lesen"}, {"Seiten 10–20", "Seiten zehn bis zwanzig"},
-        {"S. 3-5", "S. drei bis fünf"}, {"Kapitel 2-4", "Kapitel zwei bis vier"}, {"Zimmer 101-105 sind frei", "Zimmer einhunderteins bis einhundertfünf sind frei"},
+        {"S. 3-5", "Seite drei bis fünf"}, {"Kapitel 2-4", "Kapitel zwei bis vier"}, {"Zimmer 101-105 sind frei", "Zimmer einhunderteins bis einhundertfünf sind frei"},
         {"Gleis 3-4", "Gleis drei bis vier"}, {"Tische 1-4 sind frei", "Tische eins bis vier sind frei"},
         {"die Aufgaben 3-5", "die Aufgaben drei bis fünf"}, {"Tische 1-4 Stühle", "Tische ein bis vier Stühle"}, {"etwa 5-10", "etwa 5-10"},
         {"die Jahre 1990-1995", "die Jahre neunzehnhundertneunzig bis neunzehnhundertfünfundneunzig"}, {"§§ 5-7 BGB", "Paragrafen fünf bis sieben BGB"},
