@@ -291,6 +291,7 @@ TEST(SpelledCodes, AnAreaCodeBeforeASlashAndGroupsIsATelephoneNumber) {
   for (const auto& [language, written, said] : lines) EXPECT_EQ(with_spelled_codes(written, language), said) << language << ": " << written;
   const std::pair<const char*, const char*> kept[] = {
       {"de", "030/ 1234"}, {"de", "0800 / 12 Leute"}, {"de", "0800 / 123 456 789 12"}, {"de", "800 / 123 456"}, {"de", "0800 123 456"},
+      {"de", "0800 / 1 234"}, {"de", "0800 / 12345 67"},
   };
   for (const auto& [language, written] : kept) EXPECT_EQ(with_spelled_codes(written, language), written) << language << ": " << written;
 }
