@@ -95,6 +95,7 @@ TEST(ChapterVerse, OtherPairsKeepTheirShape) {
       {"fr", "Marc 10:30 h"},       {"es", "Lucas 10:30 horas"}, {"it", "Luca 10:30 ore"},  {"zh", "John 3:16"},
       {"hi", "John 3:16"},          {"en", "John 10:30 a.m."},   {"en", "John 10:30 pm"},   {"en", "John 10:30 o'clock"},
       {"de", "Markus 10:30 h"},     {"es", "Lucas 10:30 h"},     {"fr", "Marc 10:30 heures"}, {"it", "Luca 10:30 h"},
+      {"de", "Markus 10:30 Uhr."},  {"en", "Mark 10:30 pm."},
   };
   for (const auto& [language, written] : kept) EXPECT_EQ(with_chapters_and_verses(written, language), written) << language << ": " << written;
 }

@@ -1278,7 +1278,9 @@ TEST_F(English, DigitsSaidInPairsMakeATelephoneNumber) {
                {{"four one five eight six seven fifty three oh nine", "415-867-5309"},
                 {"five five five twelve thirty four", "555-1234"}, {"five five five one two thirty", "555-1230"},
                 {"four one five eight six seven five three oh nine", "415-867-5309"},
-                {"five five five twelve thirty", "555-1230"}});
+                {"five five five twelve thirty", "555-1230"}, {"four one five eight six seven fifty o nine", "415-867-5009"},
+                {"four one five eight six seven fifty oh nine", "415-867-5009"},
+                {"four one five eight six seven fifty zero nine", "415-867-5009"}});
 }
 
 

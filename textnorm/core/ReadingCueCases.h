@@ -1440,6 +1440,8 @@ inline SpokenCases singular_before_noun_cases() {
                              // Without a determiner a verb or an adverb after the amount is the clause's.
                              {"$5 buys a coffee.", "five dollars buys a coffee."},
                              {"Pay $5 monthly.", "Pay five dollars monthly."},
+                             {"Only $5 monthly.", "Only five dollars monthly."},
+                             {"Just $20 daily.", "Just twenty dollars daily."},
                              {"He lost $5 playing poker.", "He lost five dollars playing poker."},
                              // After a verb an amount with no determiner is the verb's object.
                              {"It cost $3 bnx.", "It cost three dollars bnx."},

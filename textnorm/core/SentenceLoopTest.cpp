@@ -288,7 +288,7 @@ TEST(WrittenToSpoken, ANumberInGluedBracketsIsPartedFromThem) {
           << code << number;
     }
   }
-  for (const char* text : {"(+34) 12345", "(+1234) 612 345 678", "(+) 612 345 678", "(+34)612345678", "(+34)  612345678",
+  for (const char* text : {"(+34) 12345", "(+34) 1 2 3 4 5", "(+1234) 612 345 678", "(+) 612 345 678", "(+34)612345678", "(+34)  612345678",
                            "x(+34) 612345678"}) {
     EXPECT_NE(with_bracketed_numbers_apart(text).find(")"), std::string::npos) << text;
   }

@@ -32,8 +32,10 @@ std::optional<std::pair<std::string, std::size_t>> wholeAt(const std::vector<Pre
   return spoken_pair_at(tokens, k, endLimit, language);
 }
 
-// What asks for a price: a verb of costing or paying, or a copula that says a sum.
-enum class PriceCue { Verb, Copula };
+// What asks for a price: a verb of costing or paying, a price's noun and its copula, or a till's
+// copula after a demonstrative that opens the text or a sentence ("Das sind", "C'est"), or one
+// after other words, which may have named what the amount is ("Pi, c'est").
+enum class PriceCue { Verb, Copula, Till, InnerTill };
 
 // The hundredths said from token `k`: a number from ten to ninety-nine, or zero and a digit.
 std::optional<std::pair<std::string, std::size_t>> hundredthsAt(const std::vector<Pretoken>& tokens, std::size_t k,
@@ -93,6 +95,9 @@ std::optional<PriceCue> priceAsked(const std::vector<Pretoken>& tokens, std::siz
   };
   // How many copulas of the language say it now or later.
   const std::size_t sayNow = language == "en" ? 4 : language == "de" ? 4 : language == "es" ? 6 : 5;
+  const auto closesSentence = [&](std::size_t k) { return tokens[k].text == "." || tokens[k].text == "!" || tokens[k].text == "?"; };
+  // The till's cue at the demonstrative at `k`.
+  const auto till = [&](std::size_t k) { return k == 0 || closesSentence(k - 1) ? PriceCue::Till : PriceCue::InnerTill; };
   const auto demonstrative = [&](std::string_view word) {
     return (language == "en" && (word == "that" || word == "those")) || (language == "de" && (word == "das" || word == "dies")) ||
            (language == "es" && (word == "eso" || word == "esto")) || (language == "fr" && word == "ça");
@@ -126,7 +131,7 @@ std::optional<PriceCue> priceAsked(const std::vector<Pretoken>& tokens, std::siz
   const auto rank = copulaRank(said);
   if (!rank) return std::nullopt;
   // A Spanish copula opening the text or a sentence, as a till says the sum ("son", "serán"), but "es".
-  const auto closesSentence = [&](std::size_t k) { return tokens[k].text == "." || tokens[k].text == "!" || tokens[k].text == "?"; };
+
   if (cue == 0 || (spaced(cue) && closesSentence(cue - 1))) {
     return language == "es" && *rank < sayNow && said != "es" ? std::optional(PriceCue::Copula) : std::nullopt;
   }
@@ -143,13 +148,12 @@ std::optional<PriceCue> priceAsked(const std::vector<Pretoken>& tokens, std::siz
   if (!spaced(verb)) {
     if (!gluedForm || verb < 2 || !is_apostrophe(tokens[verb - 1]) || !tokens[verb - 1].separator.empty()) return std::nullopt;
     const std::string before = wordAt(tokens, verb - 2);
-    return (language == "fr" && before == "c") || (language == "en" && demonstrative(before)) ? std::optional(PriceCue::Copula)
-                                                                                                : std::nullopt;
+    return (language == "fr" && before == "c") || (language == "en" && demonstrative(before)) ? std::optional(till(verb - 2)) : std::nullopt;
   }
   if (language == "en" && (glued == "s" || glued == "ll")) return std::nullopt;
   const std::string before = wordAt(tokens, verb - 1);
   if (inLanguage(kEnglishNouns, kGermanNouns, kSpanishNouns, kFrenchNouns, before)) return PriceCue::Copula;
-  return *rank < sayNow && demonstrative(before) ? std::optional(PriceCue::Copula) : std::nullopt;
+  return *rank < sayNow && demonstrative(before) ? std::optional(till(verb - 1)) : std::nullopt;
 }
 
 }  // namespace
@@ -209,8 +213,9 @@ std::string with_short_prices_apart(std::string_view text, std::string_view lang
     }
     const bool cut = from > 0;
     const auto tokens = pretokenize(std::string(cut ? "- " : "") + std::string(text.substr(from, at + 1 - from)));
+    // Written, a till's copula after other words may follow what names the amount ("Pi, c'est 3,14.").
     const auto cue = priceAsked(tokens, tokens.size() - 1, language);
-    if (!cue) {
+    if (!cue || *cue == PriceCue::InnerTill) {
       at = whole;
       continue;
     }
@@ -232,7 +237,7 @@ std::string with_short_prices_apart(std::string_view text, std::string_view lang
         "grad",       "degré",      "degrés",      "grado",       "grados",      "meters",    "kilograms",  "liters",
         "hours",      "degrees"};
     const bool measure = !next.empty() && (unit_sign_at(next, 0, true).size() == next.size() || listed(kMeasures, nextLower));
-    const bool wordAfter = !next.empty() && (*cue == PriceCue::Copula ? listed(kEach, nextLower)
+    const bool wordAfter = !next.empty() && (*cue != PriceCue::Verb ? listed(kEach, nextLower)
                                                                       : !listed(kNamedAfter, nextLower) && !currencyCode(next) && !measure);
     if ((!clauseEnds && !wordAfter) || (clauseEnds && end + 1 < text.size() && text[end] != ')' && digit(end + 1))) {
       at = end - 1;

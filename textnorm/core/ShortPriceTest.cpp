@@ -134,7 +134,8 @@ TEST(WrittenShortPrice, OtherAmountsKeepTheirDecimal) {
       {"de", "Das kostet jetzt dann nur 4,99."}, {"de", "Das kostet 4,99.5"}, {"de", "Die Temperatur ist 9,99."},
       {"es", "Es 12,50."},           {"es", "Son 12,50 metros."},       {"es", "Los niños son 12,50."},
       {"fr", "C'est 12,50 kg."},     {"fr", "Il est à 12,50."},         {"fr", "c 'est 12,50."},
-      {"it", "Costa 12,50."},
+      {"it", "Costa 12,50."},          {"fr", "Pi, c'est 3,14."},        {"en", "Pi, that's 3.14."},
+      {"de", "Pi, das sind 3,14."},   {"de", "Und das sind 3,14."},
   };
   for (const auto& [language, written] : kept) EXPECT_EQ(with_short_prices_apart(written, language), written) << language << ": " << written;
   // After a verb of costing or making too, a sign or a word of measure makes a measure.

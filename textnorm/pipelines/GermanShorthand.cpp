@@ -51,6 +51,9 @@ std::optional<std::pair<std::string_view, std::string_view>> gluedClocks(std::st
   return std::nullopt;
 }
 
+// The labels German writes short before a number, with their words.
+constexpr std::pair<std::string_view, std::string_view> kNumberLabels[] = {{"S.", "Seite"}, {"Art.", "Artikel"}, {"Kap.", "Kapitel"}};
+
 // Whether `rest` holds nothing but the marks that may close a word.
 bool closingMarksOnly(std::string_view rest) {
   return std::all_of(rest.begin(), rest.end(), [](char c) { return std::string_view(".,;:!?").find(c) != std::string_view::npos; });
@@ -92,6 +95,18 @@ std::string with_german_shorthand_written_out(std::string_view text) {
     // "9.00-18.00 Uhr".
     if (const auto clocks = gluedClocks(word); clocks && startsUhr(next)) {
       out.append(openingClock(clocks->first)).append(" bis ").append(clocks->second);
+      continue;
+    }
+    // An "x" or "×" with blanks between two numbers joins the sides of a dimension too ("20 x 30 cm").
+    const bool afterNumber = i > 0 && !words[i - 1].empty() && tn::en::allDigits(words[i - 1]);
+    if ((word == "x" || word == "X" || word == "\xC3\x97") && afterNumber && !next.empty() && isShorthandDigit(next[0])) {
+      out.append("mal");
+      continue;
+    }
+    // A label written short before a number ("S. 12", "Art. 5", "Kap. 3"), said as its word.
+    if (const auto label = std::find_if(std::begin(kNumberLabels), std::end(kNumberLabels), [&](const auto& l) { return l.first == word; });
+        label != std::end(kNumberLabels) && !next.empty() && isShorthandDigit(next[0])) {
+      out.append(label->second);
       continue;
     }
     // The sides of a dimension or a resolution ("1920x1080", "3x4 m"), "mal" between them.
