@@ -51,6 +51,9 @@ std::optional<std::pair<std::string_view, std::string_view>> gluedClocks(std::st
   return std::nullopt;
 }
 
+// The labels German writes short before a number, with their words.
+constexpr std::pair<std::string_view, std::string_view> kNumberLabels[] = {{"S.", "Seite"}, {"Art.", "Artikel"}, {"Kap.", "Kapitel"}};
+
 // Whether `rest` holds nothing but the marks that may close a word.
 bool closingMarksOnly(std::string_view rest) {
   return std::all_of(rest.begin(), rest.end(), [](char c) { return std::string_view(".,;:!?").find(c) != std::string_view::npos; });
@@ -94,21 +97,22 @@ std::string with_german_shorthand_written_out(std::string_view text) {
       out.append(openingClock(clocks->first)).append(" bis ").append(clocks->second);
       continue;
     }
+    // An "x" or "×" with blanks between two numbers joins the sides of a dimension too ("20 x 30 cm").
+    const bool afterNumber = i > 0 && !words[i - 1].empty() && tn::en::allDigits(words[i - 1]);
+    if ((word == "x" || word == "X" || word == "\xC3\x97") && afterNumber && !next.empty() && isShorthandDigit(next[0])) {
+      out.append("mal");
+      continue;
+    }
+    // A label written short before a number ("S. 12", "Art. 5", "Kap. 3"), said as its word.
+    if (const auto label = std::find_if(std::begin(kNumberLabels), std::end(kNumberLabels), [&](const auto& l) { return l.first == word; });
+        label != std::end(kNumberLabels) && !next.empty() && isShorthandDigit(next[0])) {
+      out.append(label->second);
+      continue;
+    }
     // The sides of a dimension or a resolution ("1920x1080", "3x4 m"), "mal" between them.
     if (const auto glued = glued_sides(word); glued && closingMarksOnly(word.substr(glued->end))) {
       for (std::size_t side = 0; side < glued->sides.size(); ++side) out.append(side == 0 ? "" : " mal ").append(glued->sides[side]);
       out.append(word.substr(glued->end));
-      continue;
-    }
-    // The same with blanks around the sign ("20 x 30 cm", "5 × 3").
-    const auto wholeNumber = [](std::string_view w) {
-      return !w.empty() && (w.size() == 1 || w[0] != '0') && std::all_of(w.begin(), w.end(), isShorthandDigit);
-    };
-    const auto numberEnd = [](std::string_view w) { return std::min(w.find_first_not_of("0123456789"), w.size()); };
-    if (wholeNumber(word) && (next == "x" || next == "X" || next == "\xC3\x97") && i + 2 < words.size() &&
-        wholeNumber(words[i + 2].substr(0, numberEnd(words[i + 2]))) && closingMarksOnly(words[i + 2].substr(numberEnd(words[i + 2])))) {
-      out.append(word).append(" mal");
-      ++i;
       continue;
     }
     if (const auto times = timesOf(word)) {

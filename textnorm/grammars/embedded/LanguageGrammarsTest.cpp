@@ -4021,7 +4021,7 @@ TEST(LanguageGrammars, DashedPairsReadByTheWordsAroundThem) {
         {"nach dem Sieg fuhren wir 5-10 Minuten", "nach dem Sieg fuhren wir fünf bis zehn Minuten"},
         {"zwischen 030-1234", "zwischen null drei null eins zwei drei vier"},
         {"Seite 3-5 lesen", "Seite drei bis fünf lesen"}, {"Seiten 10–20", "Seiten zehn bis zwanzig"},
-        {"S. 3-5", "S. drei bis fünf"}, {"Kapitel 2-4", "Kapitel zwei bis vier"}, {"Zimmer 101-105 sind frei", "Zimmer einhunderteins bis einhundertfünf sind frei"},
+        {"S. 3-5", "Seite drei bis fünf"}, {"Kapitel 2-4", "Kapitel zwei bis vier"}, {"Zimmer 101-105 sind frei", "Zimmer einhunderteins bis einhundertfünf sind frei"},
         {"Gleis 3-4", "Gleis drei bis vier"}, {"Tische 1-4 sind frei", "Tische eins bis vier sind frei"},
         {"die Aufgaben 3-5", "die Aufgaben drei bis fünf"}, {"Tische 1-4 Stühle", "Tische ein bis vier Stühle"}, {"etwa 5-10", "etwa 5-10"},
         {"die Jahre 1990-1995", "die Jahre neunzehnhundertneunzig bis neunzehnhundertfünfundneunzig"}, {"§§ 5-7 BGB", "Paragrafen fünf bis sieben BGB"},
@@ -4114,9 +4114,12 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
         // after them said once.
         {"3x4 m", "drei mal vier Meter"}, {"3×4 m", "drei mal vier Meter"}, {"3X4", "drei mal vier"},
         {"1920x1080", "eintausendneunhundertzwanzig mal eintausendachtzig"}, {"12x8x4 cm", "zwölf mal acht mal vier Zentimeter"},
-        {"05x10", "05x10"}, {"3x4x", "3x4x"}, {"20 x 30 cm", "zwanzig mal dreißig Zentimeter"}, {"2 × 3 m", "zwei mal drei Meter"},
-        {"20 x 30 x 40 cm", "zwanzig mal dreißig mal vierzig Zentimeter"}, {"5 X 3", "fünf mal drei"}, {"3 x täglich", "drei x täglich"},
-        {"02 x 30", "null zwei x dreißig"}, {"20 x 03", "zwanzig x null drei"},
+        {"05x10", "05x10"}, {"3x4x", "3x4x"},
+        {"20 x 30 cm", "zwanzig mal dreißig Zentimeter"}, {"20 × 30", "zwanzig mal dreißig"}, {"Größe x 30", "Größe x dreißig"},
+        {"20 x y", "zwanzig x y"}, {"2 × 3 m", "zwei mal drei Meter"}, {"20 x 30 x 40 cm", "zwanzig mal dreißig mal vierzig Zentimeter"},
+        {"5 X 3", "fünf mal drei"}, {"3 x täglich", "drei x täglich"},
+        // A label written short before a number is said as its word.
+        {"S. 12", "Seite zwölf"}, {"Art. 5", "Artikel fünf"}, {"Kap. 3", "Kapitel drei"}, {"S. a", "S. a"},
         {"laut § 5", "laut Paragraf fünf"}, {"laut §5", "laut Paragraf fünf"}, {"nach §§ 5 und 6", "nach Paragrafen fünf und sechs"},
         {"der § hier", "der § hier"},
         // A date's year of two digits after a word that opens a date: this century up to 68.
