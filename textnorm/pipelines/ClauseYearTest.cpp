@@ -40,6 +40,8 @@ TEST(ClauseYear, AYearThatEndsAClauseAfterAVerbOfTimeIsSaidAsAYear) {
       {"Baujahr: 1998", "Baujahr: bjji"},
       {"Mitglieder: 1962 Leute", "Mitglieder: 1962 Leute"},
       {"Geboren 1962 in Ulm", "Geboren 1962 in Ulm"},
+      {"Gestorbene 1900 Menschen", "Gestorbene 1900 Menschen"},
+      {"noch 1999.", "noch 1999."},
   };
   for (const auto& [written, want] : cases) EXPECT_EQ(with_clause_end_years_said(written, "de", saidYear), want) << written;
   EXPECT_EQ(with_clause_end_years_said("Das war 1999.", "fr", saidYear), "Das war 1999.");

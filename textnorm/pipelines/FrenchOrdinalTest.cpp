@@ -27,6 +27,7 @@ TEST(FrenchOrdinal, EveryEndingIsWrittenPlainWithItsPluralApartWhereItFitsItsNum
       {"la 3ʳᵉ fois", "la 3ʳᵉ fois"},           {"le 2ᵉʳ", "le 2ᵉʳ"},
       {"le 05ᵉ", "le 05ᵉ"},                     {"le 3ᵏ", "le 3ᵏ"},
       {"Les enfants", "Les enfants"},           {"Ces XIXe", "Ces XIXe"},
+      {"les ères", "les ères"},                 {"des res", "des res"},
   };
   for (const auto& [written, plain] : cases) EXPECT_EQ(with_french_ordinals_plain(written, "fr"), plain) << written;
   EXPECT_EQ(with_french_ordinals_plain("les 3ᵉˢ places", "es"), "les 3ᵉˢ places");

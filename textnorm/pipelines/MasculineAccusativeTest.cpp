@@ -23,6 +23,7 @@ TEST(MasculineAccusative, OneBeforeAMasculineInTheAccusativeIsEinen) {
       {"Dann habe ich mir noch 1 Kaffee bestellt", "Dann habe ich mir noch einen Kaffee bestellt"},
       {"Sie braucht 1 Hausschlüssel, ", "Sie braucht einen Hausschlüssel, "},
       {"Er hat 1 Liebling", "Er hat einen Liebling"},
+      {"Sie machen 1 Schal", "Sie machen einen Schal"},
       {"Wir kennen 1 Friseur", "Wir kennen einen Friseur"},
       {"für 1 Euro und ohne 1 Cent", "für einen Euro und ohne einen Cent"},
       {"Er hat 1 Auto.", "Er hat 1 Auto."},

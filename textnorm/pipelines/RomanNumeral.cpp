@@ -52,6 +52,10 @@ const RomanWords kRomanWords[] = {
      {}, "der", "die"},
 };
 
+// German prepositions that take the dative or the accusative before a ruler's name.
+const std::vector<std::string_view> kGermanDativePrepositions{"mit", "von", "unter", "nach", "bei", "seit", "zu", "aus", "vor", "vom", "zum", "beim", "gegenüber"};
+const std::vector<std::string_view> kGermanAccusativePrepositions{"für", "gegen", "ohne", "durch", "um"};
+
 // A German ordinal of 1 to `kLargest` written out as it stands after its article in the
 // nominative, with its capital as a ruler's name has it ("Zweite", "Einundzwanzigste").
 std::string germanOrdinal(uint32_t value) {
@@ -135,10 +139,20 @@ std::string with_roman_numerals_in_digits(std::string_view text, std::string_vie
       // numeral ends the text.
       if (marks.empty() || marks[0] != '.') return std::string(word);
       const std::string_view after = i + 1 == sentence.size() ? marks : marks.substr(1);
-      return std::string(listed(words->queens, before) ? words->feminineArticle : words->article)
-          .append(" ")
-          .append(germanOrdinal(*value))
-          .append(after);
+      const bool queen = listed(words->queens, before);
+      // The ruler takes the case of a preposition before the name ("unter Friedrich II." -> "unter
+      // Friedrich dem Zweiten", "für Elisabeth II." -> "für Elisabeth die Zweite").
+      const auto prepositionAt = [&](std::size_t at) {
+        const std::string word = bare_word(sentence[at]);
+        return listed(kGermanDativePrepositions, word) || listed(kGermanAccusativePrepositions, word);
+      };
+      std::size_t opening = i - 1;
+      while (opening > 0 && nameWord(sentence[opening - 1], *words) && !prepositionAt(opening - 1)) --opening;
+      const std::string preposition = opening > 0 ? bare_word(sentence[opening - 1]) : std::string();
+      const bool dative = listed(kGermanDativePrepositions, preposition), accusative = listed(kGermanAccusativePrepositions, preposition);
+      const std::string_view article = dative ? (queen ? "der" : "dem") : accusative && !queen ? "den" : queen ? words->feminineArticle : words->article;
+      const bool weak = dative || (accusative && !queen);
+      return std::string(article).append(" ").append(germanOrdinal(*value)).append(weak ? "n" : "").append(after);
     }
     std::string digits = std::to_string(*value);
     if (century) digits.append(words->centuryEnding);

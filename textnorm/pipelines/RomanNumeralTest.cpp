@@ -43,7 +43,7 @@ TEST(RomanNumeral, RulersCenturiesAndPartsAreWrittenInTheDigitsEachLanguageSaysT
 }
 
 // German says a ruler's number with its point as the ordinal after the article of the ruler's
-// gender, the point kept only where it ends the text, and a part's number as its count; without
+// gender, in the case of a preposition before the name, the point kept only where it ends the text, and a part's number as its count; without
 // the point, after an article or in lower case the numeral stays. An Italian numeral before a
 // month's name is the day of a street's or a square's name, up to 31.
 TEST(RomanNumeral, GermanRulersTakeTheirArticleAndItalianNumeralsBeforeAMonthAreItsDay) {
@@ -57,6 +57,9 @@ TEST(RomanNumeral, GermanRulersTakeTheirArticleAndItalianNumeralsBeforeAMonthAre
       {"de", "Johannes XXIII. und Katharina XXX.", "Johannes der Dreiundzwanzigste und Katharina die Dreißigste."},
       {"de", "Kapitel IV beginnt, Teil XXXIX.", "Kapitel 4 beginnt, Teil 39."},
       {"de", "Elisabeth II war", "Elisabeth II war"},
+      {"de", "Unter Karl V. wuchs es.", "Unter Karl dem Fünften wuchs es."},
+      {"de", "unter Friedrich II. und mit Papst Johannes Paul II.", "unter Friedrich dem Zweiten und mit Papst Johannes Paul dem Zweiten."},
+      {"de", "von Elisabeth II., für Ludwig XIV. und für Elisabeth II.", "von Elisabeth der Zweiten, für Ludwig den Vierzehnten und für Elisabeth die Zweite."},
       {"de", "Die II. Liga", "Die II. Liga"},
       {"de", "Karl ii.", "Karl ii."},
       {"it", "Abito in Via XX Settembre.", "Abito in Via 20 Settembre."},

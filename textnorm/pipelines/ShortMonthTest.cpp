@@ -44,6 +44,7 @@ TEST(ShortMonth, ThePointEndsTheSentenceOnlyBeforeItsEndOrACapitalAndAMonthNeeds
       {"fr", "Il en a 3 sept.", "Il en a 3 septembre."},
       {"de", "Jan. kommt morgen.", "Jan. kommt morgen."},
       {"de", "Am 32. Jan.", "Am 32. Jan."},
+      {"de", "Das ist Jan. ....", "Das ist Jan. ...."},
       {"de", "Am 3 Jan.", "Am 3 Jan."},
       {"de", "Am 3. Jan.x", "Am 3. Jan.x"},
       {"fr", "Le 3 Okt.", "Le 3 Okt."},

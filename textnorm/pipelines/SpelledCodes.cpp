@@ -241,7 +241,19 @@ bool postalCodeBeforeTown(std::string_view text, const std::vector<Word>& words,
   if (opensLine && (beforeComma || endsLine) && townAfter(text, words, w, language, true)) return true;
   if (w == 0 || code.substr(2) == "000") return false;
   const std::string before = quillory::text::toLower(at(w - 1));
-  return (placePreposition(language, before) || verbOfLiving(language, before)) && townAfter(text, words, w, language, false);
+  const auto afterPlaceWord = [&](std::size_t k) {
+    const std::string word = quillory::text::toLower(at(k));
+    return placePreposition(language, word) || verbOfLiving(language, word);
+  };
+  // A second code and town joined to a first after its preposition ("in 80331 München und 80333
+  // München").
+  const auto joinedToFirst = [&] {
+    if (w < 4 || !joinsAnother(language, before)) return false;
+    const std::string_view first = at(w - 3);
+    return first.size() == 5 && std::all_of(first.begin(), first.end(), tn::en::isDigit) && afterPlaceWord(w - 4) &&
+           townAfter(text, words, w - 3, language, false);
+  };
+  return (afterPlaceWord(w - 1) || joinedToFirst()) && townAfter(text, words, w, language, false);
 }
 
 // Ten or eleven digits in one run are a telephone number's, said digit by digit: no one writes a

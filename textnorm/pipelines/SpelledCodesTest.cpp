@@ -210,6 +210,8 @@ TEST(SpelledCodes, FiveDigitsBeforeATownOpeningTheLineAreItsPostalCode) {
   const std::tuple<const char*, const char*, const char*> sentences[] = {
       {"de", "Wir wohnen in 20095 Hamburg.", "Wir wohnen in zwei null null neun fünf Hamburg."},
       {"de", "Ich ziehe nach 20095 Hamburg und", "Ich ziehe nach zwei null null neun fünf Hamburg und"},
+      {"de", "In 80331 München und 80333 München.", "In acht null drei drei eins München und acht null drei drei drei München."},
+      {"fr", "Il habite 69001 Lyon et 75015 Paris.", "Il habite six neuf zéro zéro un Lyon et sept cinq zéro un cinq Paris."},
       {"de", "Post aus 70173 Stuttgart!", "Post aus sieben null eins sieben drei Stuttgart!"},
       {"fr", "Il habite à 69001 Lyon.", "Il habite à six neuf zéro zéro un Lyon."},
       {"fr", "Envoyez-le à 13001 Marseille", "Envoyez-le à un trois zéro zéro un Marseille"},
@@ -248,6 +250,7 @@ TEST(SpelledCodes, FiveDigitsBeforeATownOpeningTheLineAreItsPostalCode) {
       {"de", "8033 München"}, {"de", "803310 München"}, {"de", "80331 münchen"},
       {"de", "nach 42195 Metern ins Ziel"}, {"de", "in 12300 Metern."}, {"de", "in 12345 Jahren."}, {"de", "in 12345 Metern gab es"},
       {"de", "Wir wohnen in 80331 München seit\nJahren"},
+      {"de", "Sie kamen mit 20095 Hamburgern und 80333 Münchnern"},
       {"fr", "Il habite 69000 Lyon"}, {"fr", "Il mange 69001 Pommes"}, {"de", "80331 A4"}, {"de", "80331, München"}, {"es", "Son 28013 Personas más"},
       {"hi", "110001 दिल्ली"}, {"en", "80331 Munich"},
   };
