@@ -4485,6 +4485,7 @@ TEST(SpokenOrdinal, AFrenchRankWordInAFixedPhraseStaysAWord) {
       {"les premiers soins", "les premiers soins"},   {"à première vue", "à première vue"},
       {"au premier plan", "au premier plan"},         {"au second plan", "au second plan"},
       {"une seconde nature", "une seconde nature"},   {"un second souffle", "un second souffle"},
+      {"sa seconde nature", "sa seconde nature"},
       {"le premier venu", "le premier venu"},         {"de premier ordre", "de premier ordre"},
       {"de première nécessité", "de première nécessité"}, {"en première ligne", "en première ligne"},
       // A rank before another noun, or without the phrase's word before it.
