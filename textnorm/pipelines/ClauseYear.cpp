@@ -12,9 +12,12 @@
 namespace textnorm::fst {
 namespace {
 
-// Verbs of a time before a year, lowered.
-constexpr std::string_view kTimeVerbs[] = {"war", "waren", "ist", "sind", "wurde", "wurden", "wird", "schreiben",
-                                       "schrieben", "schreibt", "schrieb", "schreibe"};
+// Verbs of a time before a year, lowered: the singular of "sein" and "werden", which say a year
+// only of "es", "das" or "dies" beside them ("Das war 1999", "Damals war es 1999"; "Die Summe
+// ist 1999" and "Es sind 1999" are counts), and "schreiben".
+constexpr std::string_view kCopulas[] = {"war", "ist", "wurde", "wird"};
+constexpr std::string_view kYearSubjects[] = {"es", "das", "dies"};
+constexpr std::string_view kTimeVerbs[] = {"schreiben", "schrieben", "schreibt", "schrieb", "schreibe"};
 // Adverbs between the verb and the year.
 constexpr std::string_view kAdverbsBeforeYear[] = {"erst", "schon", "noch", "bereits", "genau", "etwa", "damals", "wohl", "vermutlich",
                                          "also", "ja", "doch", "eben", "gerade", "endlich"};
@@ -51,8 +54,10 @@ std::string with_clause_end_years_said(std::string_view text, std::string_view c
       const std::string before = bare_word(sentence[back]);
       // A mark after a word ends the clause before the year.
       if (before.size() != sentence[back].size()) break;
-      if ((cued = textnorm::listed(kTimeVerbs, before))) break;
-      if (!textnorm::listed(kAdverbsBeforeYear, before)) break;
+      const auto subjectAt = [&](std::size_t at) { return at < sentence.size() && textnorm::listed(kYearSubjects, bare_word(sentence[at])); };
+      const bool copula = textnorm::listed(kCopulas, before) && ((back > 0 && subjectAt(back - 1)) || (back + 1 < i && subjectAt(back + 1)));
+      if ((cued = copula || textnorm::listed(kTimeVerbs, before))) break;
+      if (!textnorm::listed(kAdverbsBeforeYear, before) && !textnorm::listed(kYearSubjects, before)) break;
     }
     if (!cued) return std::string(word);
     constexpr std::string_view kCue = "Jahr ";

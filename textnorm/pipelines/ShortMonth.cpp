@@ -19,7 +19,8 @@ constexpr std::pair<std::string_view, std::string_view> kFrenchShortMonths[] = {
     {"juill.", "juillet"}, {"sept.", "septembre"}, {"oct.", "octobre"}, {"nov.", "novembre"}, {"déc.", "décembre"}};
 
 std::optional<std::string> monthOf(std::string_view written, std::string_view code) {
-  if (code == "de") return itn::de::date::month_of_short_name(written);
+  // German writes September short with its "t" too.
+  if (code == "de") return written == "Sept." ? std::string("September") : itn::de::date::month_of_short_name(written);
   for (const auto& [shortName, name] : kFrenchShortMonths) {
     if (shortName == written) return std::string(name);
   }

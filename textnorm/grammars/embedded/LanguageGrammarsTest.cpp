@@ -4109,6 +4109,8 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
         {"von 25.00 bis 18.00 Uhr", "von 25.00 bis achtzehn Uhr"}, {"von 9.60 bis 18.00 Uhr", "von 9.60 bis achtzehn Uhr"},
         {"von 9.00 bis 18.00", "von 9.00 bis 18.00"},
         {"3x täglich", "dreimal täglich"}, {"2× täglich", "zweimal täglich"}, {"10x so gut", "zehnmal so gut"},
+        // Up to three digits are a count of how often; four are none.
+        {"100x so gut", "einhundertmal so gut"}, {"1000x so gut", "1000x so gut"},
         {"0x täglich", "0x täglich"}, {"3xl", "3xl"},
         // The sides of a dimension, glued or with blanks around the sign, "mal" between them, a unit
         // after them said once.
