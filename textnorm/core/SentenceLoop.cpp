@@ -1588,7 +1588,7 @@ NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t 
   // packs": two six-packs). A pair an hour and its minutes could say ("six twelve", "three ten")
   // makes one with a noun that takes a number before it alone ("six twelve packs of soda", "two ten
   // page essays"; "six twelve works for me" is the clock). An estimate's step keeps the estimate
-  // ("two three packs", "two three big boxes"); "in nineteen ninety packs" keeps its year.
+  // ("two three packs", "two three big boxes") in the plural; "in nineteen ninety packs" keeps its year.
   if (language == "en" && !lone && !afterNumber && parts.secondEnd == start + 2 && !unit && !is_word_of_time(language, said) &&
       !itn::en::measure::is_amount_word(said) && is_noun_a_number_describes(said) && !between_estimate_and_noun(language, said) &&
       first < 100 && !(first >= 10 && second >= 10) && !(second % 10 == 0 && second >= 20) &&
@@ -1599,7 +1599,9 @@ NumberPair number_pair_reading(const std::vector<Pretoken>& tokens, std::size_t 
     const bool describes = spacedAt(parts.secondEnd + 1) &&
                            is_noun_a_number_describes(quillory::text::toLower(tokens[parts.secondEnd + 1].text));
     if ((plural || describes) && (!clock || takes_a_number_as_compound(said))) {
-      if (estimate) return plural ? NumberPair::kTwoNumbersWithComma : NumberPair::kOneNumber;
+      // Before the noun a compound describes, a step of one is the count of compounds too ("two
+      // three course meals"): two counts said one after the other are never one number.
+      if (estimate && plural) return NumberPair::kTwoNumbersWithComma;
       return NumberPair::kTwoNumbers;
     }
   }

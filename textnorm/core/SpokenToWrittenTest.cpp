@@ -4431,6 +4431,8 @@ TEST(SpokenEstimate, ACountBeforeANumberAndANounCountsTheCompound) {
                {{"two six packs", "2 6 packs"}, {"six twelve packs", "6 12 packs"}, {"three ten packs", "3 10 packs"},
                 {"nine twelve packs", "9 12 packs"}, {"three five acre lots", "3 5 acre lots"},
                 {"two ten page essays", "2 10 page essays"}, {"four three bedroom houses", "4 3 bedroom houses"},
+                {"two three course meals", "2 3 course meals"}, {"four five star reviews", "4 5 star reviews"},
+                {"five six string guitars", "5 6 string guitars"}, {"two three big boxes", "2, 3 big boxes"},
                 {"two three packs", "2, 3 packs"}, {"twenty five packs", "25 packs"}, {"thirty four packs", "34 packs"},
                 {"two hundred packs", "200 packs"}, {"one two three packs", "123 packs"},
                 {"nineteen ninety packs", "1990 packs"}, {"ten twelve packs", "10:12 packs"}});
