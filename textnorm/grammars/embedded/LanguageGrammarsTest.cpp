@@ -4112,12 +4112,14 @@ TEST(LanguageGrammars, GermanYearRangesScoresDottedClockRangesAndShorthand) {
         // Up to three digits are a count of how often; four are none.
         {"100x so gut", "einhundertmal so gut"}, {"1000x so gut", "1000x so gut"},
         {"0x täglich", "0x täglich"}, {"3xl", "3xl"},
-        // The sides of a dimension, "mal" between them, a unit after them said once.
+        // The sides of a dimension, glued or with blanks around the sign, "mal" between them, a unit
+        // after them said once.
         {"3x4 m", "drei mal vier Meter"}, {"3×4 m", "drei mal vier Meter"}, {"3X4", "drei mal vier"},
         {"1920x1080", "eintausendneunhundertzwanzig mal eintausendachtzig"}, {"12x8x4 cm", "zwölf mal acht mal vier Zentimeter"},
         {"05x10", "05x10"}, {"3x4x", "3x4x"},
         {"20 x 30 cm", "zwanzig mal dreißig Zentimeter"}, {"20 × 30", "zwanzig mal dreißig"}, {"Größe x 30", "Größe x dreißig"},
-        {"20 x y", "zwanzig x y"},
+        {"20 x y", "zwanzig x y"}, {"2 × 3 m", "zwei mal drei Meter"}, {"20 x 30 x 40 cm", "zwanzig mal dreißig mal vierzig Zentimeter"},
+        {"5 X 3", "fünf mal drei"}, {"3 x täglich", "drei x täglich"},
         // A label written short before a number is said as its word.
         {"S. 12", "Seite zwölf"}, {"Art. 5", "Artikel fünf"}, {"Kap. 3", "Kapitel drei"}, {"S. a", "S. a"},
         {"laut § 5", "laut Paragraf fünf"}, {"laut §5", "laut Paragraf fünf"}, {"nach §§ 5 und 6", "nach Paragrafen fünf und sechs"},
