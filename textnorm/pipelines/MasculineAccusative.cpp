@@ -53,7 +53,8 @@ constexpr std::string_view kMasculines[] = {
     "Beruf",    "Gewinn",   "Sieg",     "Titel",    "Pokal",    "Rekord",    "Treffer",   "Schuss",   "Unfall",   "Kredit",
     "Schein",   "Name",     "Gedanke",  "Schritt",  "Schluck",  "Bissen",    "Eimer",     "Korb",     "Sack",     "Karton",
     "Schal",    "Gürtel",   "Anzug",    "Salat",    "Kuli",     "Kugelschreiber", "Zahn",  "Finger",   "Arm",      "Fuß",
-    "Kopf",     "Hals",     "Bauch",    "Rücken",   "Monitor",  "Drucker",   "Motor",     "Reifen",   "Helm",     "Hammer"};
+    "Kopf",     "Hals",     "Bauch",    "Rücken",   "Monitor",  "Drucker",   "Motor",     "Reifen",   "Helm",     "Hammer",
+    "Tunnel"};
 
 // Endings only masculine nouns have.
 constexpr std::string_view kMasculineEndings[] = {"ling", "ismus", "eur", "ig"};
@@ -61,6 +62,10 @@ constexpr std::string_view kMasculineEndings[] = {"ling", "ismus", "eur", "ig"};
 bool isMasculine(std::string_view noun) {
   if (noun.size() < 2 || noun[0] < 'A' || noun[0] > 'Z') return false;
   if (textnorm::listed(kMasculines, noun)) return true;
+  // A weak masculine takes "-en" or "-n" in the accusative ("einen Elefanten", "einen Kunden").
+  for (const std::string_view ending : {"en", "n"}) {
+    if (has_ending(noun, ending) && textnorm::listed(kMasculines, noun.substr(0, noun.size() - ending.size()))) return true;
+  }
   const bool compound = std::any_of(std::begin(kMasculines), std::end(kMasculines), [&](std::string_view m) {
     if (m.size() < 4 || !has_ending(noun, m.substr(1))) return false;
     // The last part starts with the listed noun's letter in lower case ("Hausschlüssel").

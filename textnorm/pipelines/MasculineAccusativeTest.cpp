@@ -23,6 +23,8 @@ TEST(MasculineAccusative, OneBeforeAMasculineInTheAccusativeIsEinen) {
       {"Dann habe ich mir noch 1 Kaffee bestellt", "Dann habe ich mir noch einen Kaffee bestellt"},
       {"Sie braucht 1 Hausschlüssel, ", "Sie braucht einen Hausschlüssel, "},
       {"Er hat 1 Liebling", "Er hat einen Liebling"},
+      {"Ich sehe 1 Elefanten und 1 Kunden", "Ich sehe einen Elefanten und 1 Kunden"},
+      {"Sie kennt 1 Kunden, durch 1 Tunnel", "Sie kennt einen Kunden, durch einen Tunnel"},
       {"Sie machen 1 Schal", "Sie machen einen Schal"},
       {"Wir kennen 1 Friseur", "Wir kennen einen Friseur"},
       {"für 1 Euro und ohne 1 Cent", "für einen Euro und ohne einen Cent"},
