@@ -50,7 +50,8 @@ const PairWords kGerman{"de", '.', ',', "bis", "",
                         {"gewann", "gewannen", "gewinnt", "gewinnen", "gewonnen", "siegte", "siegten", "siegt", "gesiegt", "verlor",
                          "verloren", "verliert", "schlug", "schlugen", "besiegte", "besiegten", "besiegt", "endete", "endeten", "führte",
                          "führten", "führt", "sieg", "siege", "heimsieg", "auswärtssieg", "niederlage", "endstand", "spielstand",
-                         "halbzeitstand", "zwischenstand", "endergebnis", "unentschieden", "remis", "führung", "steht"},
+                         "halbzeitstand", "zwischenstand", "endergebnis", "unentschieden", "remis", "führung", "steht", "partie", "spiel", "match", "derby", "finale", "duell",
+                         "begegnung"},
                         {},
                         3,
                         ":",
@@ -65,7 +66,7 @@ const PairWords kSpanish{"es", '.', ',', "a", "",
                           "vencieron", "vence", "vencido", "derrotó", "derrotaron", "empató", "empataron", "victoria", "derrota",
                           "empate", "resultado", "marcador", "goleada", "triunfo", "ganamos", "perdimos", "empatamos",
                           "vencimos", "ganasteis", "perdisteis", "terminó", "acabó", "va", "van", "iba", "iban", "quedó",
-                          "quedaron"},
+                          "quedaron", "partido", "partida", "encuentro", "derbi", "final"},
                          {},
                          3,
                          ":",
@@ -79,7 +80,7 @@ const PairWords kFrench{"fr", ' ', ',', "à", "",
                         {"gagné", "gagne", "gagnent", "gagna", "perdu", "perd", "perdent", "battu", "battus", "bat", "battent",
                          "remporté", "remporte", "emporté", "emporte", "victoire", "défaite", "score", "succès", "revers",
                          "gagnèrent", "perdirent", "battirent", "gagnons", "perdons", "mène", "mènent", "menait", "menaient",
-                         "fini", "finit", "terminé", "termine"},
+                         "fini", "finit", "terminé", "termine", "match", "partie", "rencontre", "derby", "finale"},
                         {},
                         3,
                         ":",
@@ -93,7 +94,7 @@ const PairWords kItalian{"it", '.', ',', "a", "da",
                          {"vinto", "vince", "vincono", "vinse", "perso", "perde", "perdono", "battuto", "batte", "sconfitto",
                           "pareggiato", "vittoria", "sconfitta", "risultato", "punteggio", "pareggio", "successo", "vinsero",
                           "persero", "pareggiò", "pareggiarono", "batté", "batterono", "vincemmo", "perdemmo", "finì", "terminò",
-                          "conduce", "conducono", "finita", "finito"},
+                          "conduce", "conducono", "finita", "finito", "partita", "gara", "match", "derby", "finale"},
                          {},
                          3,
                          ":",
@@ -266,6 +267,9 @@ bool isScore(const std::vector<std::string_view>& sentence, std::size_t at, cons
   // ("El 3-1 final", "Le PSG mène 1-0.", "Es steht 1-1 nach der Pause"); after a part of a text it
   // numbers parts still, after another determiner it names something, and a side with a leading
   // zero is no count.
+  // Two names joined by a dash before the pair are the sides of a game ("Bayern - Dortmund 1-2").
+  const auto named = [&](std::size_t k) { return !sentence[k].empty() && sentence[k][0] >= 'A' && sentence[k][0] <= 'Z'; };
+  if (at >= 3 && (sentence[at - 2] == "-" || sentence[at - 2] == "\u2013") && named(at - 1) && named(at - 3)) return true;
   const std::string before = at > 0 ? lowered(sentence[at - 1]) : std::string();
   const bool down = std::stoi(pair.first) >= std::stoi(pair.second);
   if (listedIn(words.singleArticles, before) && down) return true;
@@ -294,9 +298,8 @@ bool numberedNoun(const std::vector<std::string_view>& sentence, std::size_t at,
   const bool determined = at >= 2 && !endsClause(sentence[at - 2]) &&
                           (is_determiner(words.code, sentence[at - 2]) || listedIn(words.articles, lowered(sentence[at - 2])));
   if (!german && !determined) return false;
-  // A capital opening the sentence starts any word: there a verb after the pair tells the noun.
-  const bool opens = at == 1 || endsClause(sentence[at - 2]);
-  if (endsClause(sentence[at]) || at + 1 == sentence.size()) return !(german && opens && !determined);
+  // A German capital alone before a pair that ends the clause may as well be a name (a team's).
+  if (endsClause(sentence[at]) || at + 1 == sentence.size()) return determined;
   std::string_view next = sentence[at + 1];
   while (!next.empty() && std::string_view(".,;:!?)\"").find(next.back()) != std::string_view::npos) next.remove_suffix(1);
   const bool capital = !next.empty() && next[0] >= 'A' && next[0] <= 'Z';
