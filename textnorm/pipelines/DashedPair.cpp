@@ -126,6 +126,12 @@ const PairWords* wordsOf(std::string_view code) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A word of the sentence without the marks that close it ("Jahre." -> "Jahre").
+std::string_view wordWithoutClosingMarks(std::string_view word) {
+  while (!word.empty() && std::string_view(".,;:!?)\"").find(word.back()) != std::string_view::npos) word.remove_suffix(1);
+  return word;
+}
+
 
 enum class Side { whole, grouped, decimal, time, ordinal };
 
@@ -277,8 +283,7 @@ bool isScore(const std::vector<std::string_view>& sentence, std::size_t at, cons
   const bool result = down && counted(pair.first) && counted(pair.second) && !listedIn(words.partWords, before) &&
                       !is_determiner(words.code, before) && !listedIn(words.articles, before);
   if (clauseEnds) return cues.before[at] || result;
-  std::string_view next = sentence[at + 1];
-  while (!next.empty() && std::string_view(".,;:!?)\"").find(next.back()) != std::string_view::npos) next.remove_suffix(1);
+  const std::string_view next = wordWithoutClosingMarks(sentence[at + 1]);
   return (cues.before[at] || result) && !is_counted_noun(words.code, next);
 }
 
@@ -300,8 +305,7 @@ bool numberedNoun(const std::vector<std::string_view>& sentence, std::size_t at,
   if (!german && !determined) return false;
   // A German capital alone before a pair that ends the clause may as well be a name (a team's).
   if (endsClause(sentence[at]) || at + 1 == sentence.size()) return determined;
-  std::string_view next = sentence[at + 1];
-  while (!next.empty() && std::string_view(".,;:!?)\"").find(next.back()) != std::string_view::npos) next.remove_suffix(1);
+  const std::string_view next = wordWithoutClosingMarks(sentence[at + 1]);
   const bool capital = !next.empty() && next[0] >= 'A' && next[0] <= 'Z';
   return !is_counted_noun(words.code, next) && !(words.code == "de" && capital) && !next.empty() && static_cast<unsigned char>(next[0]) >= 'a';
 }
@@ -325,7 +329,7 @@ std::optional<int> yearOf(std::string_view word) {
 bool leavesYears(std::string_view next) {
   static constexpr std::string_view kUnitSigns[] = {"km", "m", "cm", "mm", "kg", "g", "mg", "t", "l", "ml", "h", "min",
                                                     "s", "std", "sek", "ha", "qm", "kw", "kwh", "mio", "mrd", "tsd", "prozent"};
-  while (!next.empty() && std::string_view(".,;:!?)\"").find(next.back()) != std::string_view::npos) next.remove_suffix(1);
+  next = wordWithoutClosingMarks(next);
   if (next.empty()) return true;
   const std::string lower = lowered(next);
   const bool letter = (next[0] >= 'a' && next[0] <= 'z') || static_cast<unsigned char>(next[0]) >= 0x80;
